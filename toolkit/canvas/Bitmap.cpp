@@ -1,0 +1,44 @@
+// Bitmap size, rows, transparency and assignment (files are in BitmapFiles.cpp).
+#include "Bitmap.h"
+#include <cstring>
+
+namespace {
+// The largest image we allocate: 2^28 pixels (1 GiB).
+constexpr uint64_t kMaxPixels = uint64_t{1} << 28;
+}  // namespace
+
+TBitmap::TBitmap() : canvas_(&surface_) {}
+
+void TBitmap::SetSize(int w, int h) {
+    if (w < 0) w = 0;
+    if (h < 0) h = 0;
+    if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > kMaxPixels)
+        throw EOutOfResources("Not enough storage is available to process this command");
+    surface_.Resize(w, h, PixelOf(clWhite));
+}
+
+uint32_t* TBitmap::ScanLine(int row) {
+    if (row < 0 || row >= Height()) throw EInvalidGraphicOperation("Scan line index out of range");
+    return surface_.ScanLine(row);
+}
+
+const uint32_t* TBitmap::ScanLine(int row) const {
+    if (row < 0 || row >= Height()) throw EInvalidGraphicOperation("Scan line index out of range");
+    return surface_.ScanLine(row);
+}
+
+TColor TBitmap::TransparentColor() const {
+    if (transparentMode_ == tmFixed) return transparentColor_;
+    if (Empty()) return clWhite;
+    return ColorOf(surface_.ScanLine(Height() - 1)[0]);
+}
+
+void TBitmap::Assign(const TBitmap& other) {
+    if (&other == this) return;
+    TSurface copy;
+    copy.Resize(other.Width(), other.Height(), 0);
+    if (!other.Empty())
+        std::memcpy(copy.Data(), other.surface_.Data(), other.surface_.StrideBytes() * static_cast<size_t>(other.Height()));
+    surface_ = std::move(copy);
+    pixelFormat_ = other.pixelFormat_;
+}

@@ -1,0 +1,68 @@
+// Canvas state, pixel access, rectangle fills and the focus rectangle.
+#include "Canvas.h"
+#include "Raster.h"
+
+TRect TCanvas::ClipRect() const {
+    if (!surface_) return {};
+    return clipped_ ? IntersectRect(clip_, surface_->Bounds()) : surface_->Bounds();
+}
+
+void TCanvas::Changed(const TRect& r) {
+    if (!OnChange) return;
+    const TRect c = IntersectRect(r, ClipRect());
+    if (!IsRectEmpty(c)) OnChange(c);
+}
+
+TColor TCanvas::Pixel(int x, int y) const {
+    if (!surface_ || !PtInRect(surface_->Bounds(), {x, y})) return -1;
+    return ColorOf(surface_->ScanLine(y)[x]);
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color) {
+    if (!PtInRect(ClipRect(), {x, y})) return;
+    surface_->ScanLine(y)[x] = raster::DrawPixel(color);
+    Changed({x, y, x + 1, y + 1});
+}
+
+void TCanvas::FillRect(const TRect& r) {
+    const TRect box = IntersectRect(NormalizedRect(r), ClipRect());
+    if (IsRectEmpty(box)) return;
+    raster::BrushPainter brush(*this);
+    if (!brush.Visible()) return;
+    for (int y = box.Top; y < box.Bottom; ++y) brush.Span(y, box.Left, box.Right);
+    Changed(box);
+}
+
+// The frame's pixels are those of the rectangle's outermost rows and columns; every other one
+// of them, by the parity of x + y, is inverted:
+//
+//   #.#.#.      Each frame pixel is visited once (corners included), so a second call
+//   .    #      restores the surface exactly. An empty rectangle draws nothing.
+//   #.#.#.
+void TCanvas::DrawFocusRect(const TRect& r) {
+    if (IsRectEmpty(r) || !surface_) return;
+    const TRect clip = ClipRect();
+    auto invertRow = [&](int64_t y, int64_t x0, int64_t x1) {
+        if (y < clip.Top || y >= clip.Bottom) return;
+        if (x0 < clip.Left) x0 = clip.Left;
+        if (x1 > clip.Right) x1 = clip.Right;
+        uint32_t* row = surface_->ScanLine(static_cast<int>(y));
+        int64_t x = x0 + ((x0 + y) & 1);
+        for (; x < x1; x += 2) row[x] ^= 0x00FFFFFFu;
+    };
+    auto invertColumn = [&](int64_t x, int64_t y0, int64_t y1) {
+        if (x < clip.Left || x >= clip.Right) return;
+        if (y0 < clip.Top) y0 = clip.Top;
+        if (y1 > clip.Bottom) y1 = clip.Bottom;
+        for (int64_t y = y0 + ((x + y0) & 1); y < y1; y += 2)
+            surface_->ScanLine(static_cast<int>(y))[x] ^= 0x00FFFFFFu;
+    };
+    const int64_t L = r.Left, T = r.Top, R = r.Right, B = r.Bottom;
+    invertRow(T, L, R);
+    if (B - 1 > T) invertRow(B - 1, L, R);
+    if (B - 1 > T + 1) {
+        invertColumn(L, T + 1, B - 1);
+        if (R - 1 > L) invertColumn(R - 1, T + 1, B - 1);
+    }
+    Changed(r);
+}

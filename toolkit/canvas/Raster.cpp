@@ -1,0 +1,98 @@
+#include "Raster.h"
+#include "Bitmap.h"
+
+namespace raster {
+
+void SolidSpan(TSurface& s, int y, int x0, int x1, uint32_t px, TPenMode m) {
+    uint32_t* row = s.ScanLine(y);
+    switch (m) {
+        case pmCopy: SpanOp<pmCopy>(row, x0, x1, px); break;
+        case pmXor: SpanOp<pmXor>(row, x0, x1, px); break;
+        case pmNot: SpanOp<pmNot>(row, x0, x1, px); break;
+        case pmNop: break;
+    }
+}
+
+namespace {
+
+// Hatch tiles, 8 x 8 from the canvas origin: bit x of row y marks a hatch pixel.
+//   horizontal: row 0          vertical: column 0
+//   fdiagonal "\": x == y      bdiagonal "/": x == 7 - y
+void HatchBits(TBrushStyle style, uint8_t out[8]) {
+    for (int y = 0; y < 8; ++y) {
+        const uint8_t h = y == 0 ? 0xFF : 0x00;
+        const uint8_t v = 0x01;
+        const uint8_t f = static_cast<uint8_t>(1u << y);
+        const uint8_t b = static_cast<uint8_t>(1u << (7 - y));
+        switch (style) {
+            case bsHorizontal: out[y] = h; break;
+            case bsVertical: out[y] = v; break;
+            case bsFDiagonal: out[y] = f; break;
+            case bsBDiagonal: out[y] = b; break;
+            case bsCross: out[y] = h | v; break;
+            case bsDiagCross: out[y] = f | b; break;
+            default: out[y] = 0; break;
+        }
+    }
+}
+
+template <TPenMode M>
+void PatternSpan(uint32_t* row, int x0, int x1, const uint32_t* tile, int tileW) {
+    int tx = x0 % tileW;
+    for (int x = x0; x < x1; ++x) {
+        PixelOp<M>(row[x], tile[tx]);
+        if (++tx == tileW) tx = 0;
+    }
+}
+
+template <TPenMode M>
+void HatchSpan(uint32_t* row, int x0, int x1, uint8_t bits, uint32_t px) {
+    for (int x = x0; x < x1; ++x)
+        if ((bits >> (x & 7)) & 1) PixelOp<M>(row[x], px);
+}
+
+}  // namespace
+
+BrushPainter::BrushPainter(TCanvas& c) : s_(*c.Surface()), mode_(c.Pen.Mode()) {
+    const TBitmap* pattern = c.Brush.Bitmap();
+    if (pattern && !pattern->Empty()) {
+        kind_ = Kind::Pattern;
+        pattern_ = pattern;
+    } else if (c.Brush.Style() == bsClear) {
+        kind_ = Kind::None;
+    } else if (c.Brush.Style() == bsSolid) {
+        kind_ = Kind::Solid;
+        px_ = DrawPixel(c.Brush.Color());
+    } else {
+        kind_ = Kind::Hatch;
+        px_ = DrawPixel(c.Brush.Color());
+        HatchBits(c.Brush.Style(), hatch_);
+    }
+    if (mode_ == pmNop) kind_ = Kind::None;
+}
+
+void BrushPainter::Span(int y, int x0, int x1) const {
+    uint32_t* row = s_.ScanLine(y);
+    switch (kind_) {
+        case Kind::None: return;
+        case Kind::Solid: SolidSpan(s_, y, x0, x1, px_, mode_); return;
+        case Kind::Hatch: {
+            const uint8_t bits = hatch_[y & 7];
+            if (!bits) return;
+            if (mode_ == pmCopy) HatchSpan<pmCopy>(row, x0, x1, bits, px_);
+            else if (mode_ == pmXor) HatchSpan<pmXor>(row, x0, x1, bits, px_);
+            else HatchSpan<pmNot>(row, x0, x1, bits, px_);
+            return;
+        }
+        case Kind::Pattern: {
+            const int h = pattern_->Height(), w = pattern_->Width();
+            const uint32_t* tile = pattern_->ScanLine(y % h);
+            if (mode_ == pmCopy) PatternSpan<pmCopy>(row, x0, x1, tile, w);
+            else if (mode_ == pmXor) PatternSpan<pmXor>(row, x0, x1, tile, w);
+            else PatternSpan<pmNot>(row, x0, x1, tile, w);
+            return;
+        }
+    }
+}
+
+}  // namespace raster
