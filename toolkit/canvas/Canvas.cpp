@@ -1,5 +1,7 @@
 // Canvas state, pixel access, rectangle fills and the focus rectangle.
 #include "Canvas.h"
+#include <algorithm>
+#include <cstring>
 #include "Raster.h"
 
 TRect TCanvas::ClipRect() const {
@@ -29,7 +31,12 @@ void TCanvas::FillRect(const TRect& r) {
     if (IsRectEmpty(box)) return;
     raster::BrushPainter brush(*this);
     if (!brush.Visible()) return;
-    for (int y = box.Top; y < box.Bottom; ++y) brush.Span(y, box.Left, box.Right);
+    if (box.Left == 0 && box.Right == surface_->Width() && brush.IsPlainCopy()) {
+        // Whole rows are one contiguous run of pixels: fill it in one go.
+        raster::FillPixels(surface_->ScanLine(box.Top), box.Width() * box.Height(), brush.Pixel());
+    } else {
+        for (int y = box.Top; y < box.Bottom; ++y) brush.Span(y, box.Left, box.Right);
+    }
     Changed(box);
 }
 
@@ -46,9 +53,26 @@ void TCanvas::DrawFocusRect(const TRect& r) {
         if (y < clip.Top || y >= clip.Bottom) return;
         if (x0 < clip.Left) x0 = clip.Left;
         if (x1 > clip.Right) x1 = clip.Right;
+        if (x0 >= x1) return;
         uint32_t* row = surface_->ScanLine(static_cast<int>(y));
-        int64_t x = x0 + ((x0 + y) & 1);
-        for (; x < x1; x += 2) row[x] ^= 0x00FFFFFFu;
+        // Pixel pairs from an even column as 64-bit words, so the loop vectorises: the pixel
+        // inverted in each pair is the one where x + y is even.
+        const uint64_t mask = (y & 1) ? 0x00FFFFFF00000000ull : 0x0000000000FFFFFFull;
+        int64_t x = x0;
+        if (x & 1) {
+            if (((x + y) & 1) == 0) row[x] ^= 0x00FFFFFFu;
+            ++x;
+        }
+        const int64_t pairs = (x1 - x) / 2;
+        uint32_t* p = row + x;
+        for (int64_t i = 0; i < pairs; ++i) {
+            uint64_t v;
+            std::memcpy(&v, p + 2 * i, 8);
+            v ^= mask;
+            std::memcpy(p + 2 * i, &v, 8);
+        }
+        x += 2 * pairs;
+        if (x < x1 && ((x + y) & 1) == 0) row[x] ^= 0x00FFFFFFu;
     };
     auto invertColumn = [&](int64_t x, int64_t y0, int64_t y1) {
         if (x < clip.Left || x >= clip.Right) return;

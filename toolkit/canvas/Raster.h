@@ -17,11 +17,24 @@ namespace raster {
 // The pixel value of a colour as drawn (system colours resolved).
 inline uint32_t DrawPixel(TColor c) { return PixelOf(ColorToRGB(c)); }
 
+// Stores `count` copies of px. Long runs use the processor's string store, which moves
+// whole cache lines as memset does; short runs a plain loop.
+inline void FillPixels(uint32_t* d, int count, uint32_t px) {
+#if defined(__x86_64__)
+    if (count >= 512) {
+        size_t n = static_cast<size_t>(count);
+        asm volatile("rep stosl" : "+D"(d), "+c"(n) : "a"(px) : "memory");
+        return;
+    }
+#endif
+    std::fill(d, d + count, px);
+}
+
 // Writes `px` over [x0, x1) of a row with raster mode M. XOR and NOT leave the fourth byte.
 template <TPenMode M>
 inline void SpanOp(uint32_t* row, int x0, int x1, uint32_t px) {
     if constexpr (M == pmCopy) {
-        std::fill(row + x0, row + x1, px);
+        FillPixels(row + x0, x1 - x0, px);
     } else if constexpr (M == pmXor) {
         const uint32_t x = px & 0x00FFFFFFu;
         for (int i = x0; i < x1; ++i) row[i] ^= x;
@@ -60,6 +73,9 @@ public:
     // False for a clear brush: nothing to paint.
     bool Visible() const { return kind_ != Kind::None; }
     void Span(int y, int x0, int x1) const;
+    // A solid brush drawn in copy mode: every pixel becomes Pixel().
+    bool IsPlainCopy() const { return kind_ == Kind::Solid && mode_ == pmCopy; }
+    uint32_t Pixel() const { return px_; }
 private:
     enum class Kind { None, Solid, Hatch, Pattern };
     TSurface& s_;
