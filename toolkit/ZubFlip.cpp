@@ -1,0 +1,67 @@
+// Flipping and mirroring a bitmap in place, through a source and a result bitmap.
+#include <cstring>
+#include <utility>
+#include "ZubCommon.h"
+
+namespace {
+
+// A row is addressed as an array of at most 65536 pixels.
+constexpr int kMaxRowPixels = 65536;
+
+// The common frame. The bitmap's picture moves into the source temporary (an assignment that
+// shares instead of copying) and moves back if filling the result fails, so a failure leaves
+// the bitmap as it was; on success the result's picture moves into the bitmap. fill(source,
+// result) writes every pixel of the result, rows addressed through ScanLine.
+template <class Fill>
+void Reverse(TBitmap& bitmap, Fill fill) {
+    const bool transparent = bitmap.Transparent();
+    const TColor transparentColour = bitmap.TransparentColor();
+
+    TBitmap source, result;
+    std::swap(source.Surface(), bitmap.Surface());
+    source.SetPixelFormat(pf32bit);
+    struct GiveBack {
+        TBitmap& from;
+        TBitmap& to;
+        bool armed = true;
+        ~GiveBack() { if (armed) std::swap(from.Surface(), to.Surface()); }
+    } giveBack{source, bitmap};
+
+    result.SetPixelFormat(pf32bit);
+    result.SetHeight(source.Height());
+    result.SetWidth(source.Width());
+    fill(static_cast<const TBitmap&>(source), result);
+
+    giveBack.armed = false;
+    std::swap(bitmap.Surface(), result.Surface());
+    bitmap.SetPixelFormat(pf32bit);
+    bitmap.SetTransparentColor(transparentColour);
+    bitmap.SetTransparent(transparent);
+}
+
+}  // namespace
+
+void FlipBitmap(TBitmap& bitmap) {
+    Reverse(bitmap, [](const TBitmap& source, TBitmap& result) {
+        const int h = source.Height();
+        const size_t rowBytes = static_cast<size_t>(source.Width()) * 4;
+        if (rowBytes == 0) return;
+        for (int r = 0; r < h; ++r) std::memcpy(result.ScanLine(h - 1 - r), source.ScanLine(r), rowBytes);
+    });
+}
+
+void MirrorBitmap(TBitmap& bitmap) {
+    Reverse(bitmap, [](const TBitmap& source, TBitmap& result) {
+        const int h = source.Height();
+        const int w = source.Width();
+        if (h == 0 || w == 0) return;
+        // The first pixel's target column is w - 1: beyond 65535 the row index is out of range
+        // and nothing has been written yet.
+        if (w > kMaxRowPixels) throw ERangeError();
+        for (int r = 0; r < h; ++r) {
+            const uint32_t* from = source.ScanLine(r);
+            uint32_t* to = result.ScanLine(r) + (w - 1);
+            for (int c = 0; c < w; ++c) to[-c] = from[c];
+        }
+    });
+}
