@@ -1,28 +1,64 @@
 // Pen stroking shared by lines and outlines (internal to the canvas).
 #pragma once
+#include <cstdint>
 #include "Canvas.h"
+#include "SpanSet.h"
 
 namespace raster {
 
 // Plots one-pixel pen pixels in order along a path, applying the pen's dash pattern (which
 // runs on from pixel to pixel across calls) and drawing the gaps in the brush colour when the
 // background is opaque; clear pens plot nothing. Clipped to the canvas.
+//
+// Every pixel position of the pattern is one operation d = (d & keep) ^ put, so the pen in
+// any raster mode, a gap painted in the brush colour and a gap left alone all run through the
+// same step without a branch.
 class PenPlotter {
 public:
     explicit PenPlotter(TCanvas& c);
+    // Plots (x, y) as the next pixel of the path; the pattern advances even when it is clipped.
     void Plot(int x, int y);
+    // Plots the one-pixel segment from a towards b, b itself left out; the pattern runs on.
+    // Only the visible part is walked: the clipped-away pixels just advance the pattern.
+    void Segment(TPoint a, TPoint b);
+    // False when nothing can be drawn (clear pen, no-op mode, nothing visible).
+    bool Visible() const { return visible_; }
+    // The bounds of the pixels plotted so far (empty when none).
+    TRect Bounds() const;
+
+    // Dash patterns as run lengths (on, off, on, off ...), in pixels.
+    static constexpr int kMaxPeriod = 24;
+
 private:
-    TCanvas& c_;
-    TRect clip_;
-    uint32_t on_, off_;
-    bool drawGaps_, visible_;
-    const unsigned char* pattern_;  // run lengths: on, off, on, off ... ; 0 ends
-    int patternIndex_ = 0, runLeft_ = 0;
+    void Advance(uint64_t n) { phase_ = static_cast<int>((phase_ + n % period_) % period_); }
+    void Include(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
+
+    TSurface* s_ = nullptr;
+    TRect clip_{};
+    bool visible_ = false;
+    bool styled_ = false;
+    TPenMode mode_ = pmCopy;
+    uint32_t px_ = 0;                 // the pen's pixel value
+    uint32_t keep_[kMaxPeriod] = {};  // per pattern position: bits of the old pixel kept
+    uint32_t put_[kMaxPeriod] = {};   // and the bits XORed in
+    int period_ = 1;
+    int phase_ = 0;                   // pattern position of the next pixel
+    int64_t bl_ = 0, bt_ = 0, br_ = 0, bb_ = 0;  // bounds of what was plotted, empty if br_ <= bl_
 };
 
 // Strokes a path with the canvas's pen. Width 1 (or less) walks the pixels with the dash
 // pattern, leaving out the last point unless `closed`; wider pens draw solid with round caps
-// and joins, as one span set so that each pixel is painted once.
-void StrokePath(TCanvas& c, const TPoint* points, int count, bool closed);
+// and joins, as one span set so that each pixel is painted once. Returns the bounds of what
+// was painted (clipped; empty when nothing). It does not call the canvas's Changed: the
+// caller reports its whole operation once.
+TRect StrokePath(TCanvas& c, const TPoint* points, int count, bool closed);
+
+// The pixels of a wide pen (width > 1) along a path, within `clip`, added to `out`: the union
+// of a disc of diameter `width` swept along each segment (closing the path when `closed`),
+// so caps and joins are round. Pixel centres within width / 2 of the path are covered; odd
+// widths are centred on the path's pixels, even widths reach half a pixel further up and left.
+// A path whose points are all equal adds nothing.
+void WideStrokeSpans(const TPoint* points, int count, bool closed, int width, const TRect& clip,
+                     SpanSet& out);
 
 }  // namespace raster
