@@ -1,0 +1,182 @@
+// The fast line walk against the slow reference, clipping, and coordinates across the int32 range.
+#include <gtest/gtest.h>
+#include <climits>
+#include <random>
+#include "Bitmap.h"
+#include "Stroke.h"
+#include "test_lines_support.h"
+
+namespace {
+
+struct PenSetup {
+    TPenStyle style;
+    int width;
+    TPenMode mode;
+    TColor pen;
+    bool solidBrush;
+    TColor brush;
+};
+
+PenSetup RandomPen(std::mt19937& rng, bool allowWide) {
+    const TPenStyle styles[] = {psSolid, psDash, psDot, psDashDot, psDashDotDot, psInsideFrame};
+    const TPenMode modes[] = {pmCopy, pmXor, pmNot};
+    PenSetup p;
+    p.style = styles[rng() % 6];
+    p.width = allowWide && rng() % 3 == 0 ? 2 + static_cast<int>(rng() % 6) : static_cast<int>(rng() % 2);
+    p.mode = modes[rng() % 3];
+    p.pen = static_cast<TColor>(rng() & 0xFFFFFF);
+    p.solidBrush = rng() % 2 == 0;
+    p.brush = static_cast<TColor>(rng() & 0xFFFFFF);
+    return p;
+}
+
+void Apply(TCanvas& c, const PenSetup& p) {
+    c.Pen.SetStyle(p.style);
+    c.Pen.SetWidth(p.width);
+    c.Pen.SetMode(p.mode);
+    c.Pen.SetColor(p.pen);
+    c.Brush.SetColor(p.brush);
+    if (!p.solidBrush) c.Brush.SetStyle(bsClear);
+}
+
+void Noise(TBitmap& bmp, uint32_t seed) {
+    std::mt19937 rng(seed);
+    for (int y = 0; y < bmp.Height(); ++y)
+        for (int x = 0; x < bmp.Width(); ++x) bmp.ScanLine(y)[x] = PixelOf(static_cast<TColor>(rng() & 0xFFFFFF));
+}
+
+std::string Explain(const PenSetup& p, const std::vector<TPoint>& path) {
+    std::ostringstream out;
+    out << "style " << p.style << " width " << p.width << " mode " << p.mode << " brush "
+        << (p.solidBrush ? "solid" : "clear") << " path " << linetest::Describe(path);
+    return out.str();
+}
+
+TEST(LineWalk, MatchesTheReferenceOnRandomPolylines) {
+    std::mt19937 rng(2024);
+    std::uniform_int_distribution<int> cx(-30, 100), cy(-30, 80), len(2, 6);
+    for (int i = 0; i < 600; ++i) {
+        const PenSetup pen = RandomPen(rng, false);
+        std::vector<TPoint> path;
+        for (int k = len(rng); k > 0; --k) path.push_back({cx(rng), cy(rng)});
+        const bool clipped = i % 4 == 0;
+        TBitmap fast, ref;
+        for (TBitmap* bmp : {&fast, &ref}) {
+            bmp->SetSize(64, 48);
+            Noise(*bmp, static_cast<uint32_t>(i));
+            Apply(bmp->Canvas(), pen);
+            if (clipped) bmp->Canvas().SetClipRect(Rect(7, 5, 50, 41));
+        }
+        fast.Canvas().Polyline(path);
+        linetest::RefThinStroke(ref.Canvas(), path);
+        ASSERT_EQ(linetest::FirstDifference(fast.Surface(), ref.Surface()), "") << Explain(pen, path);
+    }
+}
+
+TEST(LineWalk, ClosedPathsAndPlottedPixelsFollowThePattern) {
+    // StrokePath closing the path, and the pixel-by-pixel plotter used for curved outlines,
+    // both run the pattern on from pixel to pixel.
+    TBitmap fast, ref, plotted;
+    const std::vector<TPoint> path{{3, 3}, {40, 8}, {20, 30}};
+    for (TBitmap* bmp : {&fast, &ref, &plotted}) {
+        bmp->SetSize(48, 36);
+        bmp->Canvas().Pen.SetStyle(psDashDotDot);
+        bmp->Canvas().Pen.SetMode(pmXor);
+        bmp->Canvas().Brush.SetColor(clRed);
+    }
+    raster::StrokePath(fast.Canvas(), path.data(), 3, true);
+    linetest::RefThinStroke(ref.Canvas(), path, true);
+    EXPECT_EQ(linetest::FirstDifference(fast.Surface(), ref.Surface()), "");
+
+    // Pixels handed over one by one, in order, match a walked line and a plotter skipped on.
+    raster::PenPlotter plotter(plotted.Canvas());
+    for (int x = 0; x < 48; ++x) plotter.Plot(x, 20);
+    for (int x = -5; x < 0; ++x) plotter.Plot(x, 20);  // clipped pixels still advance the pattern
+    for (int x = 0; x < 48; ++x) plotter.Plot(x, 21);
+    TBitmap walked;
+    walked.SetSize(48, 36);
+    walked.Canvas().Pen.SetStyle(psDashDotDot);
+    walked.Canvas().Pen.SetMode(pmXor);
+    walked.Canvas().Brush.SetColor(clRed);
+    walked.Canvas().Polyline({{0, 20}, {48, 20}});
+    raster::PenPlotter rest(walked.Canvas());
+    for (int k = 0; k < 48 + 5; ++k) rest.Plot(-1, -1);  // skip the pattern to where row 21 starts
+    for (int x = 0; x < 48; ++x) rest.Plot(x, 21);
+    EXPECT_EQ(linetest::FirstDifference(plotted.Surface(), walked.Surface()), "");
+    EXPECT_EQ(plotter.Bounds(), Rect(0, 20, 48, 22));
+}
+
+// A window of a big picture drawn on its own: a small surface showing the region at (ox, oy)
+// of a big one, with every line moved by (-ox, -oy), must match that region pixel for pixel;
+// so must the big surface drawn with a clip rectangle, which must leave the rest alone.
+TEST(Clipping, ClippedLinesHitExactlyTheUnclippedPixels) {
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<int> cx(-40, 340), cy(-40, 240), len(2, 5);
+    const int ox = 120, oy = 70, w = 60, h = 40;
+    for (int i = 0; i < 300; ++i) {
+        const PenSetup pen = RandomPen(rng, true);
+        std::vector<TPoint> path, moved;
+        for (int k = len(rng); k > 0; --k) path.push_back({cx(rng), cy(rng)});
+        for (const TPoint& p : path) moved.push_back({p.X - ox, p.Y - oy});
+        TBitmap big, window, clipped;
+        big.SetSize(300, 200);
+        clipped.SetSize(300, 200);
+        window.SetSize(w, h);
+        for (TBitmap* bmp : {&big, &window, &clipped}) Apply(bmp->Canvas(), pen);
+        clipped.Canvas().SetClipRect(Rect(ox, oy, ox + w, oy + h));
+        big.Canvas().Polyline(path);
+        clipped.Canvas().Polyline(path);
+        window.Canvas().Polyline(moved);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x) {
+                const bool inside = x >= ox && x < ox + w && y >= oy && y < oy + h;
+                const TColor expect = inside ? big.Canvas().Pixel(x, y) : clWhite;
+                ASSERT_EQ(clipped.Canvas().Pixel(x, y), expect) << x << "," << y << " " << Explain(pen, path);
+                if (inside) {
+                    ASSERT_EQ(window.Canvas().Pixel(x - ox, y - oy), expect) << x << "," << y << " " << Explain(pen, path);
+                }
+            }
+    }
+}
+
+TEST(Clipping, CoordinatesAcrossTheWholeIntRange) {
+    // Segments between points anywhere in the int32 range, or a mix of far and near points,
+    // against the reference worked out column by column over the visible window only.
+    std::mt19937 rng(31337);
+    std::uniform_int_distribution<int32_t> any(INT32_MIN, INT32_MAX), near(-20, 90);
+    const int32_t edges[] = {INT32_MIN, INT32_MIN + 1, -1, 0, 1, INT32_MAX - 1, INT32_MAX};
+    for (int i = 0; i < 2000; ++i) {
+        auto pick = [&]() -> int32_t {
+            switch (rng() % 3) {
+                case 0: return any(rng);
+                case 1: return near(rng);
+                default: return edges[rng() % 7];
+            }
+        };
+        std::vector<TPoint> path{{pick(), pick()}, {pick(), pick()}, {pick(), pick()}};
+        PenSetup pen = RandomPen(rng, false);
+        TBitmap fast, ref;
+        for (TBitmap* bmp : {&fast, &ref}) {
+            bmp->SetSize(64, 48);
+            Apply(bmp->Canvas(), pen);
+        }
+        fast.Canvas().Polyline(path);
+        linetest::RefThinStroke(ref.Canvas(), path);
+        ASSERT_EQ(linetest::FirstDifference(fast.Surface(), ref.Surface()), "") << Explain(pen, path);
+    }
+}
+
+TEST(Clipping, TheFarDiagonalIsTheVisibleDiagonal) {
+    TBitmap bmp;
+    bmp.SetSize(64, 48);
+    std::vector<TRect> changes;
+    bmp.Canvas().OnChange = [&](const TRect& r) { changes.push_back(r); };
+    bmp.Canvas().MoveTo(-999999, -999999);
+    bmp.Canvas().LineTo(999999, 999999);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) ASSERT_EQ(bmp.Canvas().Pixel(x, y), x == y ? clBlack : clWhite) << x << "," << y;
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0], Rect(0, 0, 48, 48));
+}
+
+}  // namespace
