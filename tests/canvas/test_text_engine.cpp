@@ -4,6 +4,11 @@
 #include <string>
 #include "FontEngine.h"
 
+// fontconfig's initialisation alone leaves 288 bytes that only its own clean-up at exit frees
+// (a two-line program calling FcInit shows the same). The engine keeps fontconfig alive for the
+// life of the process, so the leak checker is told to ignore that library, and only it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 TFont MakeFont(const std::string& name, int height, TFontStyles style = 0) {
