@@ -1,0 +1,126 @@
+#include "F_Elastic.h"
+
+TfrmElastic* frmElastic = nullptr;
+
+namespace {
+enum { kMarquee = 0, kSingleLine = 1, kLotsOfLines = 2 };
+}
+
+TfrmElastic::TfrmElastic(TComponent* Owner) : TForm(Owner) {
+    SetCaption("ZUB Talk - TCanvas basics and techniques");
+    SetClientSize(1016, 741);
+    SetPosition(poScreenCenter);
+    SetColor(clBtnFace);
+    TFont font;
+    font.SetName("MS Sans Serif");
+    font.SetHeight(-11);
+    SetFont(font);
+    SetKeyPreview(true);
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnDestroy = [this](TObject* s) { FormDestroy(s); };
+
+    pnlHeader = new TPanel(this);
+    pnlHeader->SetParent(this);
+    pnlHeader->SetAlign(alTop);
+    pnlHeader->SetHeight(41);
+
+    pnlMethods = new TPanel(this);
+    pnlMethods->SetParent(this);
+    pnlMethods->SetBounds(814, 44, 200, 348);
+
+    rdoMethods = new TRadioGroup(this);
+    rdoMethods->SetParent(pnlMethods);
+    rdoMethods->SetBounds(4, 7, 192, 334);
+    rdoMethods->SetCaption("RubberBand types");
+    TFont bold = rdoMethods->Font();
+    bold.SetStyle(fsBold);
+    rdoMethods->SetFont(bold);
+    rdoMethods->SetColumns(1);
+    rdoMethods->Items.Assign({"Rectangular Marquee", "Single Line", "Lots of Lines"});
+    rdoMethods->SetItemIndex(0);
+
+    pnlOnScreen = new TPanel(this);
+    pnlOnScreen->SetParent(this);
+    pnlOnScreen->SetAlign(alBottom);
+    pnlOnScreen->SetHeight(356);
+    pnlOnScreen->SetBevelInner(bvLowered);
+    pnlOnScreen->SetBevelWidth(2);
+
+    pntOnScreen = new TPaintBox(this);
+    pntOnScreen->SetParent(pnlOnScreen);
+    pntOnScreen->SetAlign(alClient);
+    pntOnScreen->SetParentColor(true);
+    pntOnScreen->OnMouseDown = [this](auto... a) { pntOnScreenMouseDown(a...); };
+    pntOnScreen->OnMouseMove = [this](auto... a) { pntOnScreenMouseMove(a...); };
+    pntOnScreen->OnMouseUp = [this](auto... a) { pntOnScreenMouseUp(a...); };
+}
+
+void TfrmElastic::FormCreate(TObject*) {
+    TCanvas* c = pntOnScreen->Canvas();
+    c->Brush.SetStyle(bsClear);
+    c->Pen.SetStyle(psDot);
+    c->Pen.SetMode(pmXor);
+}
+
+void TfrmElastic::FormDestroy(TObject*) { arrPoints.clear(); }
+
+void TfrmElastic::EraseMarquee() {
+    if (!IsRectEmpty(rctMarquee)) pntOnScreen->Canvas()->DrawFocusRect(rctMarquee);
+}
+
+void TfrmElastic::DrawSegment() {
+    const size_t n = arrPoints.size();
+    const TPoint segment[2] = {arrPoints[n - 2], arrPoints[n - 1]};
+    pntOnScreen->Canvas()->Polyline(segment, 1);
+}
+
+void TfrmElastic::pntOnScreenMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+    if (Button != mbLeft) return;
+    switch (rdoMethods->ItemIndex()) {
+        case kMarquee:
+            EraseMarquee();
+            rctMarquee = Rect(X, Y, X, Y);
+            break;
+        case kSingleLine:
+        case kLotsOfLines:
+            if (arrPoints.empty()) arrPoints.push_back(Point(X, Y));
+            arrPoints.push_back(Point(X, Y));
+            break;
+        default:
+            break;
+    }
+}
+
+void TfrmElastic::pntOnScreenMouseMove(TObject*, TShiftState Shift, int X, int Y) {
+    const int kind = rdoMethods->ItemIndex();
+    if (!(Shift & ssLeft) && !(kind == kLotsOfLines && arrPoints.size() > 1)) return;
+    switch (kind) {
+        case kSingleLine:
+        case kLotsOfLines:
+            if (arrPoints.size() > 1) {
+                DrawSegment();
+                arrPoints.back() = Point(X, Y);
+                DrawSegment();
+            }
+            break;
+        case kMarquee:
+            EraseMarquee();
+            rctMarquee.Right = X;
+            rctMarquee.Bottom = Y;
+            pntOnScreen->Canvas()->DrawFocusRect(rctMarquee);
+            break;
+        default:
+            break;
+    }
+}
+
+void TfrmElastic::pntOnScreenMouseUp(TObject*, TMouseButton Button, TShiftState, int, int) {
+    const int kind = rdoMethods->ItemIndex();
+    if (Button == mbLeft) {
+        EraseMarquee();
+        if (kind == kMarquee) rctMarquee = TRect{};
+        else if (kind == kSingleLine) arrPoints.clear();
+    } else if (Button == mbRight) {
+        if (kind == kLotsOfLines) arrPoints.clear();
+    }
+}

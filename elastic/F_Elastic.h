@@ -1,0 +1,36 @@
+// The rubber-banding demo: a rectangular marquee, a single line and a chain of lines drawn
+// as XOR feedback on the paint box, following the mouse.
+#pragma once
+#include <vector>
+#include "forms/Forms.h"
+
+class TfrmElastic : public TForm {
+public:
+    explicit TfrmElastic(TComponent* Owner);
+
+    TPanel* pnlHeader;
+    TPanel* pnlMethods;
+    TRadioGroup* rdoMethods;
+    TPanel* pnlOnScreen;
+    TPaintBox* pntOnScreen;
+
+    void FormCreate(TObject* Sender);
+    void FormDestroy(TObject* Sender);
+    void pntOnScreenMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void pntOnScreenMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void pntOnScreenMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+    // The unit's state. rctMarquee: Left and Top are the anchor, Right and Bottom follow the
+    // pointer; while it is not empty its focus rectangle is on the screen. arrPoints: the
+    // fixed points of the line or chain, the last entry the floating point.
+    TRect rctMarquee{};
+    std::vector<TPoint> arrPoints;
+
+private:
+    // Draws the marquee's focus rectangle again if it is not empty (which removes it).
+    void EraseMarquee();
+    // Draws the segment from the next-to-last to the last point with the XOR pen.
+    void DrawSegment();
+};
+
+extern TfrmElastic* frmElastic;

@@ -1,0 +1,149 @@
+#include "Application.h"
+#include <QApplication>
+#include <QPalette>
+#include <QWidget>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+#include "Exceptions.h"
+#include "dialogs/MessageBox.h"
+#include "qt/Bridge.h"
+
+namespace {
+TApplication theApplication;
+
+// Qt keeps references to argc and argv for the life of the application.
+int qtArgc = 0;
+std::vector<std::string> qtArgStore;
+std::vector<char*> qtArgv;
+QApplication* qtApp = nullptr;
+
+std::string RunningProgramPath() {
+    std::error_code ec;
+    const auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : p.string();
+}
+
+// The desktop palette behind the system colours comes from Qt's, so surfaces drawn in them
+// match the Qt widgets around them.
+void LoadDesktopPalette() {
+    const QPalette pal = QApplication::palette();
+    auto set = [&](int index, QPalette::ColorGroup group, QPalette::ColorRole role) {
+        const QColor c = pal.color(group, role);
+        SetSystemColor(index, RGB(c.red(), c.green(), c.blue()));
+    };
+    set(COLOR_BTNFACE, QPalette::Active, QPalette::Window);
+    set(COLOR_WINDOW, QPalette::Active, QPalette::Base);
+    set(COLOR_WINDOWTEXT, QPalette::Active, QPalette::WindowText);
+    set(COLOR_BTNTEXT, QPalette::Active, QPalette::ButtonText);
+    set(COLOR_BTNSHADOW, QPalette::Active, QPalette::Mid);
+    set(COLOR_BTNHIGHLIGHT, QPalette::Active, QPalette::Light);
+    set(COLOR_HIGHLIGHT, QPalette::Active, QPalette::Highlight);
+    set(COLOR_HIGHLIGHTTEXT, QPalette::Active, QPalette::HighlightedText);
+    set(COLOR_GRAYTEXT, QPalette::Disabled, QPalette::WindowText);
+    set(COLOR_3DDKSHADOW, QPalette::Active, QPalette::Shadow);
+    set(COLOR_3DLIGHT, QPalette::Active, QPalette::Midlight);
+}
+}  // namespace
+
+TApplication* const Application = &theApplication;
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize() {
+    const std::string self = RunningProgramPath();
+    char* argv[] = {const_cast<char*>(self.c_str()), nullptr};
+    Initialize(1, argv);
+}
+
+void TApplication::Initialize(int argc, char** argv) {
+    if (qtApp) return;
+    for (int i = 0; i < argc; ++i) qtArgStore.emplace_back(argv[i]);
+    if (qtArgStore.empty()) qtArgStore.push_back(RunningProgramPath());
+    for (auto& a : qtArgStore) qtArgv.push_back(a.data());
+    qtArgv.push_back(nullptr);
+    qtArgc = static_cast<int>(qtArgStore.size());
+    qtApp = new QApplication(qtArgc, qtArgv.data());
+    // The main form's close ends the loop (see Run), not the last window's.
+    QApplication::setQuitOnLastWindowClosed(false);
+    title_ = ApplicationTitleFromPath(qtArgStore.front());
+    LoadDesktopPalette();
+}
+
+bool TApplication::Initialized() const { return qtApp != nullptr; }
+
+void TApplication::FormCreated(TForm* form) {
+    if (!mainForm_) mainForm_ = form;
+    form->AfterConstruction();
+}
+
+void TApplication::Run() {
+    if (mainForm_) {
+        mainForm_->Show();
+        QApplication::exec();
+    }
+    // The forms go on the way out, their OnDestroy handlers first.
+    while (ComponentCount() > 0) {
+        TComponent* c = Components(ComponentCount() - 1);
+        if (auto* f = dynamic_cast<TForm*>(c)) DestroyForm(f);
+        else delete c;
+    }
+}
+
+void TApplication::ProcessMessages() { QApplication::processEvents(); }
+
+void TApplication::Terminate() { QApplication::quit(); }
+
+void TApplication::DestroyForm(TForm* form) {
+    if (!form) return;
+    form->BeforeDestruction();
+    if (form == mainForm_) mainForm_ = nullptr;
+    delete form;
+}
+
+void TApplication::CancelCapture() {
+    if (TControl* c = TPlatformBridge::capture) {
+        TPlatformBridge::capture = nullptr;
+        if (c->Widget()) c->Widget()->releaseMouse();
+    }
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+}
+
+void TApplication::HandleException(std::exception_ptr error) noexcept {
+    try {
+        CancelCapture();
+        std::string message;
+        try {
+            std::rethrow_exception(error);
+        } catch (const EAbort&) {
+            return;
+        } catch (const Exception& e) {
+            message = e.Message;
+        } catch (const std::exception& e) {
+            message = e.what();
+        } catch (...) {
+            message = "Unknown error";
+        }
+        ShowMessageBox(Title(), ErrorBoxText(message), miStop);
+    } catch (...) {
+        // Reporting must not fail the event loop; nothing more can be shown.
+    }
+}
+
+std::string ApplicationTitleFromPath(const std::string& path) {
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    name = name.substr(0, name.find('.'));
+    for (size_t i = 1; i < name.size(); ++i)
+        name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    return name;
+}
+
+std::string ErrorBoxText(const std::string& message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.'))
+        return message + ".";
+    return message;
+}

@@ -1,0 +1,69 @@
+// The application object: starts the window system, creates the forms, runs the event loop
+// and reports every error that leaves an event handler.
+#pragma once
+#include <exception>
+#include <string>
+#include "Form.h"
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    // Starts the window system (once; later calls do nothing). The arguments are the
+    // program's own; without them the program file is found from the running process.
+    void Initialize();
+    void Initialize(int argc, char** argv);
+    bool Initialized() const;
+
+    // Builds a form owned by the application, sets `reference` to it, then runs its
+    // OnCreate. The first form created is the main form.
+    template <class T>
+    void CreateForm(T*& reference) {
+        T* form = new T(this);
+        reference = form;
+        FormCreated(form);
+    }
+    TForm* MainForm() const { return mainForm_; }
+
+    // Shows the main form and runs the event loop until the main form closes; then destroys
+    // the forms, their OnDestroy handlers first.
+    void Run();
+    void ProcessMessages();
+    void Terminate();
+
+    // Runs OnDestroy of `form`, then deletes it.
+    void DestroyForm(TForm* form);
+
+    // The program file's name without its folder, cut at its first ".", every letter after the
+    // first in lower case ("Easel").
+    const std::string& Title() const { return title_; }
+    void SetTitle(const std::string& t) { title_ = t; }
+
+    // The one entry of every event handler: runs `handler` and reports what it throws.
+    template <class F>
+    void Dispatch(F&& handler) noexcept {
+        try {
+            handler();
+        } catch (...) {
+            HandleException(std::current_exception());
+        }
+    }
+    // Cancels any mouse capture, ignores a silent abort, and shows any other error in a
+    // modal message box with the stop icon, captioned with the title.
+    void HandleException(std::exception_ptr error) noexcept;
+    void CancelCapture();
+
+private:
+    void FormCreated(TForm* form);
+    TForm* mainForm_ = nullptr;
+    std::string title_;
+};
+
+extern TApplication* const Application;
+
+// The rules of the title and of the error box's text, on their own.
+std::string ApplicationTitleFromPath(const std::string& path);
+// The message with a full stop appended unless it is empty or its last character sorts at or
+// below ".".
+std::string ErrorBoxText(const std::string& message);

@@ -1,0 +1,239 @@
+#include "Control.h"
+#include <QPalette>
+#include "Application.h"
+#include "WinControl.h"
+#include "qt/Bridge.h"
+
+TControl::TControl(TComponent* owner, QWidget* widget, bool hasCanvas) : TComponent(owner), widget_(widget) {
+    if (auto* link = dynamic_cast<TBridgeLink*>(widget_)) link->control = this;
+    widget_->setMouseTracking(true);
+    if (hasCanvas) {
+        screen_ = std::make_unique<TScreenCanvas>();
+        // Every pixel of the widget comes from the surface.
+        widget_->setAttribute(Qt::WA_OpaquePaintEvent);
+        widget_->setAttribute(Qt::WA_NoSystemBackground);
+        TScreenCanvas* s = screen_.get();
+        QWidget* w = widget_;
+        s->canvas.OnChange = [s, w](const TRect& r) {
+            // Inside the platform's paint the whole painted part is copied anyway.
+            if (!s->painting) w->update(ToQRect(r));
+        };
+    } else {
+        widget_->setAutoFillBackground(true);
+    }
+    FontChanged();
+    ApplyWidgetPalette();
+}
+
+TControl::~TControl() {
+    if (TPlatformBridge::capture == this) TPlatformBridge::capture = nullptr;
+    DestroyComponents();
+    if (parent_) parent_->RemoveControl(this);
+    if (auto* link = dynamic_cast<TBridgeLink*>(widget_)) link->control = nullptr;
+    delete widget_;
+}
+
+TCanvas* TControl::ScreenCanvas() const { return screen_ ? &screen_->canvas : nullptr; }
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent == parent_) return;
+    if (parent_) {
+        parent_->InvalidateRect(BoundsRect());
+        parent_->RemoveControl(this);
+    }
+    parent_ = parent;
+    widget_->setParent(parent ? parent->widget_ : nullptr);
+    if (!parent) {
+        widget_->hide();
+        return;
+    }
+    parent->InsertControl(this);
+    widget_->setGeometry(left_, top_, width_, height_);
+    ApplyParentColor();
+    ApplyParentFont();
+    widget_->setVisible(visible_);
+    RecordAnchorOrigin();
+    parent->Realign();
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    UpdateBounds(left, top, width, height, false);
+    RecordAnchorOrigin();
+    if (parent_ && align_ != alNone) parent_->Realign();
+}
+
+void TControl::UpdateBounds(int left, int top, int width, int height, bool fromWindowSystem) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (left == left_ && top == top_ && width == width_ && height == height_) return;
+    const int oldW = ClientWidth(), oldH = ClientHeight();
+    const TRect oldBounds = BoundsRect();
+    const bool resized = width != width_ || height != height_;
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    if (!fromWindowSystem) {
+        if (widget_->isWindow()) widget_->resize(width, height);
+        else widget_->setGeometry(left, top, width, height);
+    }
+    // The parent's background shows again where the control was.
+    if (parent_ && visible_) parent_->InvalidateRect(oldBounds);
+    if (resized) {
+        if (screen_) {
+            screen_->Resize(ClientWidth(), ClientHeight(), PixelOf(ColorToRGB(color_)));
+            Invalidate();
+        }
+        if (auto* wc = dynamic_cast<TWinControl*>(this)) wc->ParentResized(oldW, oldH);
+    }
+    BoundsChanged();
+    if (resized && !Loading()) {
+        if (fromWindowSystem) Application->Dispatch([this] { Resize(); });
+        else Resize();
+    }
+}
+
+void TControl::SetAlign(TAlign a) {
+    if (a == align_) return;
+    align_ = a;
+    if (parent_) parent_->Realign();
+}
+
+void TControl::SetAnchors(TAnchors a) {
+    anchors_ = a;
+    RecordAnchorOrigin();
+}
+
+void TControl::RecordAnchorOrigin() {
+    if (!parent_) return;
+    originParentW_ = parent_->ClientWidth();
+    originParentH_ = parent_->ClientHeight();
+    if (anchors_ & akRight) anchorX_ = originParentW_ - (left_ + width_);
+    else if (!(anchors_ & akLeft)) anchorX_ = left_ + width_ / 2;
+    if (anchors_ & akBottom) anchorY_ = originParentH_ - (top_ + height_);
+    else if (!(anchors_ & akTop)) anchorY_ = top_ + height_ / 2;
+}
+
+void TControl::SetVisible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    VisibleChanged();
+}
+
+void TControl::VisibleChanged() {
+    if (!parent_) return;
+    widget_->setVisible(visible_);
+    if (!visible_) parent_->InvalidateRect(BoundsRect());
+    parent_->Realign();
+}
+
+void TControl::SetEnabled(bool e) {
+    enabled_ = e;
+    widget_->setEnabled(e);
+}
+
+void TControl::SetColor(TColor c) {
+    parentColor_ = false;
+    if (c == color_) return;
+    color_ = c;
+    ColorChanged();
+}
+
+void TControl::SetParentColor(bool p) {
+    parentColor_ = p;
+    if (p) ApplyParentColor();
+}
+
+void TControl::ApplyParentColor() {
+    if (parentColor_ && parent_ && parent_->color_ != color_) {
+        color_ = parent_->color_;
+        ColorChanged();
+    }
+}
+
+void TControl::ColorChanged() {
+    ApplyWidgetPalette();
+    Invalidate();
+    if (auto* wc = dynamic_cast<TWinControl*>(this))
+        for (TControl* child : wc->controls_) child->ApplyParentColor();
+}
+
+void TControl::SetFont(const TFont& f) {
+    parentFont_ = false;
+    if (f == font_) return;
+    font_ = f;
+    FontChanged();
+}
+
+void TControl::SetParentFont(bool p) {
+    parentFont_ = p;
+    if (p) ApplyParentFont();
+}
+
+void TControl::ApplyParentFont() {
+    if (parentFont_ && parent_ && !(parent_->font_ == font_)) {
+        font_ = parent_->font_;
+        FontChanged();
+    }
+}
+
+void TControl::FontChanged() {
+    widget_->setFont(ToQFont(font_));
+    if (screen_) screen_->canvas.Font.Assign(font_);
+    ApplyWidgetPalette();
+    if (auto* wc = dynamic_cast<TWinControl*>(this))
+        for (TControl* child : wc->controls_) child->ApplyParentFont();
+}
+
+void TControl::ApplyWidgetPalette() {
+    QPalette pal = widget_->palette();
+    pal.setColor(QPalette::Window, ToQColor(color_));
+    pal.setColor(QPalette::WindowText, ToQColor(font_.Color()));
+    pal.setColor(QPalette::ButtonText, ToQColor(font_.Color()));
+    widget_->setPalette(pal);
+}
+
+void TControl::SetCaption(const std::string& c) {
+    if (c == caption_) return;
+    caption_ = c;
+    CaptionChanged();
+}
+
+void TControl::Invalidate() {
+    if (screen_) screen_->invalid = QRegion(0, 0, screen_->surface.Width(), screen_->surface.Height());
+    widget_->update();
+}
+
+void TControl::InvalidateRect(const TRect& r) {
+    if (IsRectEmpty(r)) return;
+    if (screen_) screen_->invalid += ToQRect(r);
+    widget_->update(ToQRect(r));
+}
+
+void TControl::Repaint() {
+    Invalidate();
+    widget_->repaint();
+}
+
+void TControl::PaintControl(const TRect& clip) {
+    FillSurfaceRect(screen_->surface, clip, PixelOf(ColorToRGB(color_)));
+}
+
+void TControl::Click() {
+    if (OnClick) OnClick(this);
+}
+void TControl::DblClick() {
+    if (OnDblClick) OnDblClick(this);
+}
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+}
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+    if (OnMouseMove) OnMouseMove(this, shift, x, y);
+}
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+void TControl::Resize() {
+    if (OnResize) OnResize(this);
+}

@@ -1,0 +1,72 @@
+#include "Form.h"
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+#include "Application.h"
+#include "qt/Bridge.h"
+
+namespace {
+// Sees the events of a form's window before its widgets do.
+class TFormWindowFilter : public QObject {
+public:
+    TFormWindowFilter(TForm* form, QObject* parent) : QObject(parent), form_(form) {}
+    bool eventFilter(QObject*, QEvent* e) override { return TPlatformBridge::WindowEvent(form_, e); }
+
+private:
+    TForm* form_;
+};
+}  // namespace
+
+TForm::TForm(TComponent* owner) : TWinControl(owner, new TCanvasWidget, true) {
+    SetLoading(true);
+    visible_ = false;
+    parentColor_ = false;
+    parentFont_ = false;
+    SetClientSize(1016, 741);
+}
+
+// OnDestroy cannot run here: the derived form is gone already. Application::DestroyForm runs
+// it first.
+TForm::~TForm() = default;
+
+void TForm::SetClientSize(int width, int height) { SetBounds(Left(), Top(), width, height); }
+
+void TForm::AfterConstruction() {
+    SetLoading(false);
+    if (created_) return;
+    created_ = true;
+    if (OnCreate) Application->Dispatch([this] { OnCreate(this); });
+}
+
+void TForm::BeforeDestruction() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    if (OnDestroy) Application->Dispatch([this] { OnDestroy(this); });
+}
+
+void TForm::Show() {
+    QWidget* w = Widget();
+    if (!placed_) {
+        placed_ = true;
+        w->setWindowTitle(QString::fromStdString(Caption()));
+        if (position_ == poScreenCenter) {
+            if (QScreen* screen = QGuiApplication::primaryScreen()) {
+                const QRect area = screen->availableGeometry();
+                w->move(area.center() - QPoint(Width() / 2, Height() / 2));
+            }
+        }
+        (void)w->winId();  // creates the window, so its events can be watched
+        w->windowHandle()->installEventFilter(new TFormWindowFilter(this, w));
+    }
+    visible_ = true;
+    w->show();
+}
+
+void TForm::Close() { Widget()->close(); }
+
+void TForm::CaptionChanged() { Widget()->setWindowTitle(QString::fromStdString(Caption())); }
+
+void TForm::PaintControl(const TRect& clip) {
+    TControl::PaintControl(clip);
+    if (OnPaint) OnPaint(this);
+}

@@ -1,0 +1,53 @@
+// A top-level window. Its client area is laid out as designed (1016 x 741 unless set), the
+// window is centred on the screen and sizeable; the window manager adds its frame.
+#pragma once
+#include "WinControl.h"
+
+enum TPosition { poDesigned, poScreenCenter };
+
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* owner);
+    ~TForm() override;
+
+    TCanvas* Canvas() const { return ScreenCanvas(); }
+
+    void SetClientSize(int width, int height);
+    void SetClientWidth(int w) { SetClientSize(w, Height()); }
+    void SetClientHeight(int h) { SetClientSize(Width(), h); }
+
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition p) { position_ = p; }
+
+    // With KeyPreview the form's OnKeyDown and OnKeyUp see each key first, then the focused
+    // control receives it as well (unless a handler set Key to 0).
+    bool KeyPreview() const { return keyPreview_; }
+    void SetKeyPreview(bool k) { keyPreview_ = k; }
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnPaint;
+
+    // Ends the building of the form: property changes fire events from now on, and OnCreate
+    // runs (an error in it is reported and the form stays usable). Application::CreateForm
+    // calls it.
+    void AfterConstruction();
+    // Runs OnDestroy (an error in it is reported); call it before deleting the form.
+    void BeforeDestruction();
+
+    // Shows the window (centred the first time when Position is poScreenCenter).
+    void Show();
+    void Close();
+
+protected:
+    void PaintControl(const TRect& clip) override;
+    void CaptionChanged() override;
+
+private:
+    friend class TPlatformBridge;
+    TPosition position_ = poScreenCenter;
+    bool keyPreview_ = false;
+    bool created_ = false;
+    bool destroyed_ = false;
+    bool placed_ = false;
+};

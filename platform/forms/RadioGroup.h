@@ -1,0 +1,36 @@
+// A captioned group of mutually exclusive items. OnClick fires whenever the selected item
+// changes: by the user, or from code (at once, inside the caller, also from inside OnClick).
+#pragma once
+#include <vector>
+#include "WinControl.h"
+
+class QRadioButton;
+
+class TRadioGroup : public TWinControl {
+public:
+    explicit TRadioGroup(TComponent* owner);
+
+    TStrings Items;
+    // -1 when no item is selected. Values below -1 select nothing, values past the last item
+    // select the last one.
+    int ItemIndex() const { return itemIndex_; }
+    void SetItemIndex(int index);
+    int Columns() const { return columns_; }
+    void SetColumns(int c);
+
+    // Item `index`'s place in the group's coordinates: the caption's line on top, the items in
+    // equal rows over the rest of the height, column by column.
+    TRect ItemRect(int index) const;
+
+protected:
+    void BoundsChanged() override { ArrangeButtons(); }
+    void FontChanged() override;
+    void CaptionChanged() override;
+
+private:
+    void ItemsChanged();
+    void ArrangeButtons();
+    std::vector<QRadioButton*> buttons_;
+    int itemIndex_ = -1;
+    int columns_ = 1;
+};

@@ -1,0 +1,218 @@
+#include "Bridge.h"
+#include <QApplication>
+#include <QPainter>
+#include <QWindow>
+#include <algorithm>
+#include "../Application.h"
+
+TControl* TPlatformBridge::capture = nullptr;
+
+void TScreenCanvas::Resize(int w, int h, uint32_t fill) {
+    surface.Resize(w, h, fill);
+    // The image shares the surface's memory; Resize may have moved it.
+    image = surface.Empty() ? QImage()
+                            : QImage(reinterpret_cast<uchar*>(surface.Data()), surface.Width(),
+                                     surface.Height(), static_cast<qsizetype>(surface.StrideBytes()),
+                                     QImage::Format_RGB32);
+}
+
+QFont ToQFont(const TFont& font) {
+    // The designed font is the classic sans-serif; fontconfig's metric-compatible sans stands
+    // in for it, as it does in the canvas's own text engine.
+    QString family = QString::fromStdString(font.Name());
+    if (family == QLatin1String("MS Sans Serif")) family = QStringLiteral("Liberation Sans");
+    QFont f(family);
+    const int h = font.Height() == 0 ? 11 : std::abs(font.Height());
+    f.setPixelSize(h);
+    f.setBold(font.Style() & fsBold);
+    f.setItalic(font.Style() & fsItalic);
+    f.setUnderline(font.Style() & fsUnderline);
+    f.setStrikeOut(font.Style() & fsStrikeOut);
+    return f;
+}
+
+QColor ToQColor(TColor color) {
+    const TColor c = ColorToRGB(color);
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+void FillSurfaceRect(TSurface& s, const TRect& r, uint32_t px) {
+    const TRect c = IntersectRect(r, s.Bounds());
+    for (int y = c.Top; y < c.Bottom; ++y) std::fill(s.ScanLine(y) + c.Left, s.ScanLine(y) + c.Right, px);
+}
+
+TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+    TShiftState s = 0;
+    if (modifiers & Qt::ShiftModifier) s |= ssShift;
+    if (modifiers & Qt::AltModifier) s |= ssAlt;
+    if (modifiers & Qt::ControlModifier) s |= ssCtrl;
+    if (buttons & Qt::LeftButton) s |= ssLeft;
+    if (buttons & Qt::RightButton) s |= ssRight;
+    if (buttons & Qt::MiddleButton) s |= ssMiddle;
+    return s;
+}
+
+WORD VirtualKeyOf(const QKeyEvent& e) {
+    const int k = e.key();
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<WORD>('A' + (k - Qt::Key_A));
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return static_cast<WORD>('0' + (k - Qt::Key_0));
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return static_cast<WORD>(VK_F1 + (k - Qt::Key_F1));
+    switch (k) {
+        case Qt::Key_Backspace: return VK_BACK;
+        case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
+        case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+        case Qt::Key_Shift: return VK_SHIFT;
+        case Qt::Key_Control: return VK_CONTROL;
+        case Qt::Key_Alt: return VK_MENU;
+        case Qt::Key_Escape: return VK_ESCAPE;
+        case Qt::Key_Space: return VK_SPACE;
+        case Qt::Key_PageUp: return VK_PRIOR;
+        case Qt::Key_PageDown: return VK_NEXT;
+        case Qt::Key_End: return VK_END;
+        case Qt::Key_Home: return VK_HOME;
+        case Qt::Key_Left: return VK_LEFT;
+        case Qt::Key_Up: return VK_UP;
+        case Qt::Key_Right: return VK_RIGHT;
+        case Qt::Key_Down: return VK_DOWN;
+        case Qt::Key_Insert: return VK_INSERT;
+        case Qt::Key_Delete: return VK_DELETE;
+        default: return k > 0 && k < 0x80 ? static_cast<WORD>(k) : 0;
+    }
+}
+
+void TPlatformBridge::Resized(TControl* c, QWidget* w) {
+    // Only a window is resized by the window system; children follow the layout, which has
+    // already set the model.
+    if (w->isWindow() && (w->width() != c->width_ || w->height() != c->height_))
+        c->UpdateBounds(c->left_, c->top_, w->width(), w->height(), true);
+}
+
+void TPlatformBridge::Shown(TControl* c) {
+    if (c->screen_) c->Invalidate();
+}
+
+void TPlatformBridge::Paint(TControl* c, QWidget* w, QPaintEvent* e) {
+    TScreenCanvas& s = *c->screen_;
+    const QRegion due = s.invalid & e->region();
+    if (!due.isEmpty()) {
+        // The platform's paint, once, over the bounding box of what is due.
+        s.invalid -= due;
+        const QRect box = due.boundingRect();
+        const TRect clip = ToTRect(box);
+        s.painting = true;
+        s.canvas.SetClipRect(clip);
+        Application->Dispatch([&] { c->PaintControl(clip); });
+        s.canvas.ResetClipRect();
+        s.painting = false;
+        const QRegion beyond = QRegion(box) - e->region();
+        if (!beyond.isEmpty()) w->update(beyond);
+    }
+    if (s.image.isNull()) return;
+    // Copy only the dirty rectangles from the surface.
+    QPainter painter(w);
+    for (const QRect& r : e->region()) painter.drawImage(r.topLeft(), s.image, r);
+}
+
+namespace {
+bool ButtonOf(Qt::MouseButton qb, TMouseButton& b) {
+    switch (qb) {
+        case Qt::LeftButton: b = mbLeft; return true;
+        case Qt::RightButton: b = mbRight; return true;
+        case Qt::MiddleButton: b = mbMiddle; return true;
+        default: return false;
+    }
+}
+bool Inside(QWidget* w, QMouseEvent* e) { return w->rect().contains(e->position().toPoint()); }
+}  // namespace
+
+// Qt grabs the mouse for the widget that got a press, whatever the button. The rules here
+// are narrower: only a left press on a capturing control captures; otherwise an event outside
+// the control does not reach it.
+void TPlatformBridge::MousePress(TControl* c, QMouseEvent* e) {
+    TMouseButton b;
+    if (!ButtonOf(e->button(), b) || (capture != c && !Inside(c->widget_, e))) return;
+    const QPoint p = e->position().toPoint();
+    const TShiftState shift = ShiftOf(e->modifiers(), e->buttons());
+    if (b == mbLeft) {
+        c->leftPressed_ = true;
+        if (c->captureMouse_) capture = c;
+    }
+    Application->Dispatch([&] { c->MouseDown(b, shift, p.x(), p.y()); });
+}
+
+void TPlatformBridge::MouseMove(TControl* c, QMouseEvent* e) {
+    if (capture != c && !Inside(c->widget_, e)) return;
+    const QPoint p = e->position().toPoint();
+    const TShiftState shift = ShiftOf(e->modifiers(), e->buttons());
+    Application->Dispatch([&] { c->MouseMove(shift, p.x(), p.y()); });
+}
+
+void TPlatformBridge::MouseRelease(TControl* c, QMouseEvent* e) {
+    TMouseButton b;
+    if (!ButtonOf(e->button(), b)) return;
+    const bool inside = Inside(c->widget_, e);
+    const bool reaches = capture == c || inside;
+    const QPoint p = e->position().toPoint();
+    const TShiftState shift = ShiftOf(e->modifiers(), e->buttons());
+    bool click = false;
+    if (b == mbLeft) {
+        click = c->leftPressed_ && inside && c->clickOnRelease_;
+        c->leftPressed_ = false;
+        if (capture == c) capture = nullptr;
+    }
+    if (!reaches) return;
+    if (click) Application->Dispatch([&] { c->Click(); });
+    Application->Dispatch([&] { c->MouseUp(b, shift, p.x(), p.y()); });
+}
+
+void TPlatformBridge::MouseDoubleClick(TControl* c, QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && Inside(c->widget_, e))
+        Application->Dispatch([&] { c->DblClick(); });
+}
+
+void TPlatformBridge::Key(TControl* c, QWidget* w, QKeyEvent* e, bool up) {
+    auto* wc = dynamic_cast<TWinControl*>(c);
+    if (!wc || (up && e->isAutoRepeat())) return;
+    // Qt hands an unhandled key on to the parents; only its first receiver sees it here.
+    QWidget* target = QApplication::focusWidget();
+    if (target ? target != w : !w->isWindow()) return;
+    // A form with key preview has seen the key already.
+    if (auto* f = dynamic_cast<TForm*>(c); f && f->KeyPreview()) return;
+    WORD key = VirtualKeyOf(*e);
+    const TShiftState shift = ShiftOf(e->modifiers(), QApplication::mouseButtons());
+    Application->Dispatch([&] { up ? wc->KeyUp(key, shift) : wc->KeyDown(key, shift); });
+}
+
+void TPlatformBridge::Closed(TControl* c) {
+    if (c == Application->MainForm()) Application->Terminate();
+}
+
+bool TPlatformBridge::WindowEvent(TForm* form, QEvent* e) {
+    switch (e->type()) {
+        case QEvent::Expose:
+            // The window was uncovered or mapped: everything shown is due for the platform's
+            // paint, feedback drawn on it included.
+            if (form->widget_->windowHandle() && form->widget_->windowHandle()->isExposed())
+                InvalidateTree(form);
+            return false;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            auto* ke = static_cast<QKeyEvent*>(e);
+            const bool up = e->type() == QEvent::KeyRelease;
+            if (!form->KeyPreview() || (up && ke->isAutoRepeat())) return false;
+            const WORD original = VirtualKeyOf(*ke);
+            WORD key = original;
+            const TShiftState shift = ShiftOf(ke->modifiers(), QApplication::mouseButtons());
+            Application->Dispatch([&] { up ? form->KeyUp(key, shift) : form->KeyDown(key, shift); });
+            return original != 0 && key == 0;
+        }
+        default:
+            return false;
+    }
+}
+
+void TPlatformBridge::InvalidateTree(TControl* c) {
+    if (c->screen_) c->Invalidate();
+    if (auto* wc = dynamic_cast<TWinControl*>(c))
+        for (TControl* child : wc->controls_) InvalidateTree(child);
+}
