@@ -1,0 +1,21 @@
+// Blocks of text of several lines, measured and drawn through the platform text routine.
+#include "Text.h"
+#include "ZubCommon.h"
+
+TSize TextBlockExtent(TCanvas& canvas, const std::string& text) {
+    // Measure only: no word wrap, no single-line mode, the prefix rules as drawn.
+    TRect box{0, 0, 0, 0};
+    DrawText(canvas, text, box, DT_CALCRECT);
+    return {box.Right, box.Bottom};
+}
+
+void DrawTextBlock(TCanvas& canvas, int x, int y, const std::string& text, int alignment) {
+    const TSize size = TextBlockExtent(canvas, text);
+    unsigned format = DT_NOCLIP;  // left alignment is the value 0
+    if (alignment == ZubAlignRight) format |= DT_RIGHT;
+    else if (alignment == ZubAlignCentre) format |= DT_CENTER;
+    // The box is exactly the measured block, so its top-left corner is (x, y) whatever the
+    // alignment; the alignment places each line within the widest one.
+    TRect box{x, y, ZubDetail::WrapAdd(x, size.cx), ZubDetail::WrapAdd(y, size.cy)};
+    DrawText(canvas, text, box, format);
+}
