@@ -467,26 +467,29 @@ const Glyph& Face::Render(char32_t ch) {
     return ref;
 }
 
-const Glyph& Face::GlyphOf(char32_t ch) {
-    std::lock_guard<std::mutex> lock(g_mutex);
+const Glyph& Face::Lookup(char32_t ch) {
     if (ch < impl_->latin.size() && impl_->latin[ch]) return *impl_->latin[ch];
     auto it = impl_->glyphs.find(ch);
     if (it != impl_->glyphs.end()) return *it->second;
     return Render(ch);
 }
 
+const Glyph& Face::GlyphOf(char32_t ch) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return Lookup(ch);
+}
+
+void Face::GlyphsOf(std::u32string_view chars, std::vector<const Glyph*>& out) {
+    out.clear();
+    out.reserve(chars.size());
+    std::lock_guard<std::mutex> lock(g_mutex);
+    for (char32_t ch : chars) out.push_back(&Lookup(ch));
+}
+
 int64_t Face::Width(std::u32string_view chars) {
     std::lock_guard<std::mutex> lock(g_mutex);
     int64_t w = 0;
-    for (char32_t ch : chars) {
-        const Glyph* g = nullptr;
-        if (ch < impl_->latin.size()) g = impl_->latin[ch];
-        if (!g) {
-            auto it = impl_->glyphs.find(ch);
-            g = it != impl_->glyphs.end() ? it->second.get() : &Render(ch);
-        }
-        w += g->advance;
-    }
+    for (char32_t ch : chars) w += Lookup(ch).advance;
     return w;
 }
 

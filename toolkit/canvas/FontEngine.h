@@ -80,6 +80,8 @@ public:
     // as long as the face.
     const Glyph& GlyphOf(char32_t ch);
     int Advance(char32_t ch) { return GlyphOf(ch).advance; }
+    // The glyphs of a whole line at once (one lookup under one lock).
+    void GlyphsOf(std::u32string_view chars, std::vector<const Glyph*>& out);
     // Sum of the advances, no kerning.
     int64_t Width(std::u32string_view chars);
 
@@ -87,6 +89,7 @@ private:
     friend std::shared_ptr<Face> FaceFor(const TFont& font);
     Face() = default;
     const Glyph& Render(char32_t ch);
+    const Glyph& Lookup(char32_t ch);  // with the engine's lock held
     struct Impl;
     Impl* impl_ = nullptr;
     int ascent_ = 0, descent_ = 0, ppem_ = 0;

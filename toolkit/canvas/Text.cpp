@@ -44,14 +44,25 @@ struct Bounds {
     }
 };
 
+// Text is always copied, whatever the pen mode: spans of one pixel value, mostly short, so a
+// plain inline loop beats a call per span.
+struct CopyPainter {
+    TSurface& s;
+    uint32_t px;
+    void Span(int y, int x0, int x1) const {
+        uint32_t* row = s.ScanLine(y);
+        for (int x = x0; x < x1; ++x) row[x] = px;
+    }
+};
+
 // Draws lines of text with the canvas's font and brush into one clip rectangle.
 class LinePainter {
 public:
     LinePainter(TCanvas& canvas, Face& face, const TRect& clip)
         : face_(face),
           clip_(clip),
-          ink_(*canvas.Surface(), raster::DrawPixel(canvas.Font.Color()), pmCopy),
-          paper_(*canvas.Surface(), raster::DrawPixel(canvas.Brush.Color()), pmCopy),
+          ink_{*canvas.Surface(), raster::DrawPixel(canvas.Font.Color())},
+          paper_{*canvas.Surface(), raster::DrawPixel(canvas.Brush.Color())},
           opaque_(raster::OpaqueBackground(canvas)),
           underline_((canvas.Font.Style() & fsUnderline) != 0),
           strike_((canvas.Font.Style() & fsStrikeOut) != 0) {}
@@ -69,8 +80,9 @@ public:
         // The glyphs.
         const int64_t baseline = y + face_.Ascent();
         int64_t pen = x;
+        face_.GlyphsOf(chars, glyphs_);
         for (size_t i = 0; i < chars.size(); ++i) {
-            const fontengine::Glyph& g = face_.GlyphOf(chars[i]);
+            const fontengine::Glyph& g = *glyphs_[i];
             if (g.HasInk() && Visible(pen + g.inkLeft, baseline + g.inkTop, pen + g.inkRight,
                                       baseline + g.inkBottom)) {
                 for (const fontengine::GlyphSpan& s : g.spans) {
@@ -96,7 +108,7 @@ private:
         return l < clip_.Right && r > clip_.Left && t < clip_.Bottom && b > clip_.Top;
     }
 
-    void FillRows(const raster::SolidPainter& p, int64_t x0, int64_t x1, int64_t y0, int64_t y1) {
+    void FillRows(const CopyPainter& p, int64_t x0, int64_t x1, int64_t y0, int64_t y1) {
         y0 = std::max<int64_t>(y0, clip_.Top);
         y1 = std::min<int64_t>(y1, clip_.Bottom);
         for (int64_t row = y0; row < y1; ++row) raster::ClippedSpan(p, clip_, static_cast<int>(row), x0, x1);
@@ -112,8 +124,9 @@ private:
 
     Face& face_;
     TRect clip_;
-    raster::SolidPainter ink_;
-    raster::SolidPainter paper_;
+    CopyPainter ink_;
+    CopyPainter paper_;
+    std::vector<const fontengine::Glyph*> glyphs_;
     bool opaque_;
     bool underline_;
     bool strike_;
