@@ -114,6 +114,14 @@ TEST(FontResolution, FacesAreCachedPerNameSizeAndStyle) {
     EXPECT_TRUE(held->GlyphOf(U'x').HasInk());
 }
 
+TEST(FontResolution, ManyFontsEvictOldFacesSafely) {
+    // More fonts than the cache holds: old faces are dropped (and freed when nobody holds them).
+    std::weak_ptr<fontengine::Face> first = fontengine::FaceFor(MakeFont("MS Sans Serif", -5));
+    for (int h = 6; h < 60; ++h) EXPECT_TRUE(fontengine::FaceFor(MakeFont("MS Sans Serif", -h))->GlyphOf(U'W').HasInk());
+    EXPECT_TRUE(first.expired());
+    EXPECT_TRUE(fontengine::FaceFor(MakeFont("MS Sans Serif", -5))->GlyphOf(U'W').HasInk());
+}
+
 TEST(FontSize, HeightSignSelectsEmOrCellAndIsBounded) {
     struct Case { int height; int pixels; bool cell; };
     const Case cases[] = {{-11, 11, false}, {-1, 1, false}, {20, 20, true}, {0, 11, false},

@@ -331,6 +331,8 @@ std::vector<Candidate> Candidates(const Key& key, int maxCount) {
 
 std::shared_ptr<Face> FaceFor(const TFont& font) {
     const Key key = KeyOf(font);
+    // A face dropped from the cache is released after the lock (its destructor takes it).
+    std::shared_ptr<Face> evicted;
     std::lock_guard<std::mutex> lock(g_mutex);
     for (auto it = g_cache.begin(); it != g_cache.end(); ++it) {
         if (it->first == key) {
@@ -373,7 +375,10 @@ std::shared_ptr<Face> FaceFor(const TFont& font) {
         face->descent_ = std::max(0, RoundToInt(key.size.pixels * 0.2));
     }
     g_cache.emplace_front(key, face);
-    if (g_cache.size() > kMaxCachedFaces) g_cache.pop_back();
+    if (g_cache.size() > kMaxCachedFaces) {
+        evicted = std::move(g_cache.back().second);
+        g_cache.pop_back();
+    }
     return face;
 }
 
