@@ -174,7 +174,7 @@ Spec Rgb24() {
     return s;
 }
 
-const std::map<char, TColor> kLegend{{'.', clWhite}, {'#', clBlack}, {'r', clRed}, {'b', clBlue}};
+const std::map<char, TColor> kLegend{{'.', clWhite}, {'#', clBlack}, {'r', clRed}, {'g', clLime}, {'b', clBlue}};
 
 // White, black, red, blue: the colour table of the small indexed fixtures.
 const std::vector<uint32_t> kPalette{0xFFFFFF, 0x000000, 0xFF0000, 0x0000FF};
@@ -281,17 +281,17 @@ TEST(BmpHeaders, SmallFilesDecodeInEveryHeaderVariant) {
     for (uint32_t headerSize : {12u, 40u, 52u, 56u, 108u, 124u}) {
         Spec s = Rgb24();
         s.headerSize = headerSize;
+        const auto f = Build(s);
         TBitmap bmp;
-        ReadBmp(Build(s).data(), Build(s).size(), bmp);
-        EXPECT_EQ(Grid(bmp), Rows({"b.", "r?"})) << headerSize;
-        EXPECT_EQ(bmp.ScanLine(1)[1], PixelOf(clLime)) << headerSize;
+        ReadBmp(f.data(), f.size(), bmp);
+        EXPECT_EQ(Grid(bmp), Rows({"b.", "rg"})) << headerSize;
     }
     Spec s = Rgb24();
     s.height = -2;
     TBitmap bmp;
     const auto f = Build(s);
     ReadBmp(f.data(), f.size(), bmp);
-    EXPECT_EQ(Grid(bmp), Rows({"r?", "b."}));
+    EXPECT_EQ(Grid(bmp), Rows({"rg", "b."}));
 }
 
 TEST(BmpHeaders, IndexedRowsUseTheColourTable) {
@@ -386,6 +386,7 @@ TEST(BmpHeaders, FieldsThatCannotBeRightAreRefused) {
         {"header longer than the file", field(14, 124, 4)},
         {"negative width", field(18, static_cast<uint32_t>(-2), 4)},
         {"most negative height", field(22, static_cast<uint32_t>(INT_MIN), 4)},
+        {"no width and the most negative height", [](auto& f) { Put(f, 18, 0, 4); Put(f, 22, 0x80000000u, 4); }},
         {"two planes", field(26, 2, 2)},
         {"7 bits a pixel", field(28, 7, 2)},
         {"64 bits a pixel", field(28, 64, 2)},

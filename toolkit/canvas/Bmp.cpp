@@ -148,7 +148,10 @@ Layout ReadLayout(const uint8_t* data, size_t size) {
         L.topDown = true;
         height = -height;
     }
-    if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxPixels) Invalid();
+    // Each side is bounded too, so that an image with no width cannot claim 2^31 rows.
+    if (static_cast<uint64_t>(width) > kMaxPixels || static_cast<uint64_t>(height) > kMaxPixels ||
+        static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxPixels)
+        Invalid();
     L.width = static_cast<int>(width);
     L.height = static_cast<int>(height);
 
@@ -218,7 +221,6 @@ TPixelFormat FormatOf(const Layout& L) {
 // an invalid file.
 void DecodeIndexed(const Layout& L, const uint8_t* src, uint64_t rowBytes, TSurface& s) {
     const int bits = L.bitCount;
-    const int perByte = 8 / bits;
     const uint32_t mask = (1u << bits) - 1;
     uint32_t highest = 0;
     for (int r = 0; r < L.height; ++r) {
@@ -230,9 +232,10 @@ void DecodeIndexed(const Layout& L, const uint8_t* src, uint64_t rowBytes, TSurf
                 out[x] = L.palette[row[x]];
             }
         } else {
+            // The leftmost pixel is in the high bits of each byte.
             for (int x = 0; x < L.width; ++x) {
-                const int shift = 8 - bits * (x % perByte + 1);
-                const uint32_t idx = (row[x / perByte] >> shift) & mask;
+                const uint32_t bit = static_cast<uint32_t>(x) * static_cast<uint32_t>(bits);
+                const uint32_t idx = (row[bit >> 3] >> (8 - bits - (bit & 7))) & mask;
                 highest = std::max(highest, idx);
                 out[x] = L.palette[idx];
             }
