@@ -1,7 +1,10 @@
 // The font engine: decoding of 8-bit text, the symbol map, font resolution, sizes and glyphs.
 #include <gtest/gtest.h>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include "Bitmap.h"
 #include "FontEngine.h"
 
 // fontconfig's initialisation alone leaves 288 bytes that only its own clean-up at exit frees
@@ -120,6 +123,35 @@ TEST(FontResolution, ManyFontsEvictOldFacesSafely) {
     for (int h = 6; h < 60; ++h) EXPECT_TRUE(fontengine::FaceFor(MakeFont("MS Sans Serif", -h))->GlyphOf(U'W').HasInk());
     EXPECT_TRUE(first.expired());
     EXPECT_TRUE(fontengine::FaceFor(MakeFont("MS Sans Serif", -5))->GlyphOf(U'W').HasInk());
+}
+
+// A machine without a single usable font: text still measures, draws nothing and fails not.
+// Runs in a fresh process whose fontconfig reads a configuration with no font folders.
+TEST(FontResolutionDeathTest, NoInstalledFontStillMeasuresAndNeverCrashes) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string conf = testing::TempDir() + "no-fonts.conf";
+    if (FILE* f = std::fopen(conf.c_str(), "w")) {
+        std::fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", f);
+        std::fclose(f);
+    }
+    setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    EXPECT_EXIT(
+        {
+            TBitmap bmp;
+            bmp.SetSize(50, 20);
+            bmp.Canvas().Font.SetColor(clBlack);
+            bmp.Canvas().Brush.SetStyle(bsClear);
+            bmp.Canvas().TextOut(0, 0, "Hello");
+            const TSize ext = bmp.Canvas().TextExtent("Hello");
+            bool blank = true;
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 50; ++x) blank = blank && bmp.Canvas().Pixel(x, y) == clWhite;
+            const bool ok = fontengine::FaceFor(bmp.Canvas().Font)->File().empty() && ext.cx > 0 &&
+                            ext.cy > 0 && blank;
+            std::exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    unsetenv("FONTCONFIG_FILE");
 }
 
 TEST(FontSize, HeightSignSelectsEmOrCellAndIsBounded) {
