@@ -1,0 +1,393 @@
+// Rows of round figures, their one-pixel rings, wide borders and arcs.
+#include "EllipseSpans.h"
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <vector>
+#include "Raster.h"
+#include "Stroke.h"
+
+namespace raster {
+
+namespace {
+
+__extension__ typedef __int128 I128;
+
+// A styled outline walks every row of its figure, so that the dash pattern on the visible part
+// is the same however the figure is clipped; beyond this many rows (or columns, for arcs) only
+// the visible rows are walked and the pattern starts where the visible part does.
+constexpr int64_t kFullWalkExtent = 65536;
+
+int64_t Clamp32(int64_t v) { return std::clamp<int64_t>(v, INT32_MIN, INT32_MAX); }
+
+TRect BoundsOf(const RoundShape& s) {
+    return {static_cast<int32_t>(Clamp32(s.Left())), static_cast<int32_t>(Clamp32(s.Top())),
+            static_cast<int32_t>(Clamp32(s.Right())), static_cast<int32_t>(Clamp32(s.Bottom()))};
+}
+
+RingRow RingFrom(const RowRange& up, const RowRange& row, const RowRange& dn) {
+    RingRow r;
+    r.row = row;
+    if (row.Empty()) return r;
+    if (!up.Empty() && !dn.Empty()) {
+        r.inner.x0 = std::max({row.x0 + 1, up.x0, dn.x0});
+        r.inner.x1 = std::min({row.x1 - 1, up.x1, dn.x1});
+    }
+    if (!r.inner.Empty()) {
+        r.left = {row.x0, r.inner.x0};
+        r.right = {r.inner.x1, row.x1};
+    } else {
+        r.inner = {};
+        const int64_t mid = row.x0 + (row.x1 - row.x0) / 2;
+        r.left = {row.x0, mid};
+        r.right = {mid, row.x1};
+    }
+    return r;
+}
+
+// Rows y - 1, y and y + 1 of a shape, moved down one row at a time so each row is computed once.
+class RowWindow {
+public:
+    RowWindow(const RoundShape& s, int64_t y) : s_(s), y_(y), up_(s.Row(y - 1)), row_(s.Row(y)), dn_(s.Row(y + 1)) {}
+    void Next() { ++y_; up_ = row_; row_ = dn_; dn_ = s_.Row(y_ + 1); }
+    void Previous() { --y_; dn_ = row_; row_ = up_; up_ = s_.Row(y_ - 1); }
+    RingRow Ring() const { return RingFrom(up_, row_, dn_); }
+    const RowRange& Up() const { return up_; }
+    const RowRange& Dn() const { return dn_; }
+    const RowRange& Row() const { return row_; }
+private:
+    const RoundShape& s_;
+    int64_t y_;
+    RowRange up_, row_, dn_;
+};
+
+bool IsStyled(const TPen& pen) {
+    const TPenStyle st = pen.Style();
+    return pen.Width() <= 1 && (st == psDash || st == psDot || st == psDashDot || st == psDashDotDot);
+}
+
+// Visits the one-pixel ring clockwise, starting at the middle of the top row: the right-hand
+// pieces from the top row down, then the left-hand pieces from the bottom row up. Each piece
+// is passed with the direction it is walked in, so the pixels come in path order:
+//
+//      ..>>>>..     top row: right half, then (at the very end) the left half
+//      .^....v.
+//      ^......v     going down the right side the pieces run outwards above the
+//      ^......v     widest row and inwards below it; the left side mirrors that
+//      .^....v.
+//      ..<<<<..
+template <class F>
+void ForEachRingPiece(const RoundShape& s, int64_t ya, int64_t yb, F&& f) {
+    if (ya >= yb) return;
+    const int64_t T = s.Top(), B = s.Bottom();
+    {
+        RowWindow w(s, ya);
+        for (int64_t y = ya; y < yb; ++y, w.Next()) {
+            const RingRow r = w.Ring();
+            if (r.row.Empty()) continue;
+            const RowRange& up = w.Up();
+            bool asc;
+            if (up.Empty() || r.row.x1 > up.x1) asc = true;
+            else if (r.row.x1 < up.x1) asc = false;
+            else asc = 2 * y < T + B - 1;
+            f(y, r.right, asc);
+        }
+    }
+    {
+        RowWindow w(s, yb - 1);
+        for (int64_t y = yb - 1; y >= ya; --y, w.Previous()) {
+            const RingRow r = w.Ring();
+            if (r.row.Empty()) continue;
+            const RowRange& dn = w.Dn();
+            bool asc;
+            if (dn.Empty() || r.row.x0 < dn.x0) asc = false;
+            else if (r.row.x0 > dn.x0) asc = true;
+            else asc = 2 * y <= T + B - 1;
+            f(y, r.left, asc);
+        }
+    }
+}
+
+// Walks a styled one-pixel ring through the pen plotter, so the dash pattern runs on around it.
+void WalkStyledRing(TCanvas& c, const RoundShape& s, const TRect& clip) {
+    PenPlotter plot(c);
+    if (!plot.Visible()) return;
+    int64_t ya = s.Top(), yb = s.Bottom();
+    if (yb - ya > kFullWalkExtent) {
+        ya = std::max<int64_t>(ya, clip.Top);
+        yb = std::min<int64_t>(yb, clip.Bottom);
+    }
+    ForEachRingPiece(s, ya, yb, [&](int64_t y, const RowRange& p, bool asc) {
+        if (p.Empty()) return;
+        const int iy = static_cast<int>(y);
+        const TPoint a{static_cast<int>(asc ? p.x0 : p.x1 - 1), iy};
+        const TPoint b{static_cast<int>(asc ? p.x1 - 1 : p.x0), iy};
+        if (!(a == b)) plot.Segment(a, b);
+        plot.Plot(b.X, b.Y);
+    });
+}
+
+// Paints the pixels of [x0, x1) on row y that lie in the sector, as runs.
+template <class Painter>
+void SectorSpan(const Painter& p, const TRect& clip, const RoundShape& s, const ArcSector& sector, int64_t y,
+                int64_t x0, int64_t x1) {
+    if (y < clip.Top || y >= clip.Bottom) return;
+    x0 = std::max<int64_t>(x0, clip.Left);
+    x1 = std::min<int64_t>(x1, clip.Right);
+    if (x0 >= x1) return;
+    if (sector.Full()) {
+        p.Span(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
+        return;
+    }
+    const int64_t vy = s.CentreY2() - (2 * y + 1);
+    int64_t run = -1;
+    for (int64_t x = x0; x < x1; ++x) {
+        const bool in = sector.Contains(2 * x + 1 - s.CentreX2(), vy);
+        if (in && run < 0) run = x;
+        if (!in && run >= 0) {
+            p.Span(static_cast<int>(y), static_cast<int>(run), static_cast<int>(x));
+            run = -1;
+        }
+    }
+    if (run >= 0) p.Span(static_cast<int>(y), static_cast<int>(run), static_cast<int>(x1));
+}
+
+}  // namespace
+
+RoundShape::RoundShape(int64_t left, int64_t top, int64_t right, int64_t bottom, int64_t rx2, int64_t ry2)
+    : x0_(2 * left), y0_(2 * top), x1_(2 * right), y1_(2 * bottom) {
+    if (Empty()) return;
+    rx_ = std::clamp<int64_t>(rx2, 0, right - left);
+    ry_ = std::clamp<int64_t>(ry2, 0, bottom - top);
+    if (rx_ == 0 || ry_ == 0) rx_ = ry_ = 0;
+    exact_ = rx_ < (int64_t(1) << 31) && ry_ < (int64_t(1) << 31);
+}
+
+RoundShape RoundShape::Grown(int64_t d) const {
+    RoundShape r = *this;
+    r.x0_ -= 2 * d;
+    r.y0_ -= 2 * d;
+    r.x1_ += 2 * d;
+    r.y1_ += 2 * d;
+    r.rx_ += 2 * d;
+    r.ry_ += 2 * d;
+    r.exact_ = r.rx_ < (int64_t(1) << 31) && r.ry_ < (int64_t(1) << 31);
+    return r;
+}
+
+RoundShape RoundShape::Shrunk(int64_t d) const {
+    RoundShape r = *this;
+    r.x0_ += 2 * d;
+    r.y0_ += 2 * d;
+    r.x1_ -= 2 * d;
+    r.y1_ -= 2 * d;
+    r.rx_ = std::max<int64_t>(0, rx_ - 2 * d);
+    r.ry_ = std::max<int64_t>(0, ry_ - 2 * d);
+    if (r.rx_ == 0 || r.ry_ == 0) r.rx_ = r.ry_ = 0;
+    if (r.Empty()) r.x0_ = r.x1_ = r.y0_ = r.y1_ = 0;
+    return r;
+}
+
+bool RoundShape::Fits(int64_t e, int64_t dy) const {
+    if (e <= 0) return true;
+    if (exact_) {
+        const I128 rx2 = I128(rx_) * rx_, ry2 = I128(ry_) * ry_;
+        return I128(e) * e * ry2 + I128(dy) * dy * rx2 <= rx2 * ry2;
+    }
+    const long double u = static_cast<long double>(e) / rx_, v = static_cast<long double>(dy) / ry_;
+    return u * u + v * v <= 1.0L;
+}
+
+int64_t RoundShape::MaxOffset(int64_t dy) const {
+    const long double h = static_cast<long double>(rx_) *
+                          sqrtl(static_cast<long double>(ry_ - dy) * static_cast<long double>(ry_ + dy)) /
+                          static_cast<long double>(ry_);
+    int64_t e = h >= static_cast<long double>(rx_) ? rx_ : static_cast<int64_t>(h);
+    while (e > 0 && !Fits(e, dy)) --e;
+    while (e < rx_ && Fits(e + 1, dy)) ++e;
+    // Pixel centres sit at odd half-pixel positions: keep the offsets that land on one.
+    if (((e ^ (rx_ + 1)) & 1) != 0) --e;
+    return e;
+}
+
+RowRange RoundShape::Row(int64_t y) const {
+    if (Empty() || y < Top() || y >= Bottom()) return {};
+    const int64_t yc = 2 * y + 1;
+    int64_t dy = 0;
+    if (ry_ > 0) {
+        if (yc < y0_ + ry_) dy = y0_ + ry_ - yc;
+        else if (yc > y1_ - ry_) dy = yc - (y1_ - ry_);
+    }
+    if (dy == 0) return {x0_ / 2, x1_ / 2};
+    // The corner ellipses are centred rx_ inside the left and right edges; the row reaches e
+    // half pixels beyond those centres, the same on both sides, so every row is symmetric.
+    const int64_t e = MaxOffset(dy);
+    return {(x0_ + rx_ - e - 1) / 2, (x1_ - rx_ + e - 1) / 2 + 1};
+}
+
+RingRow RingAt(const RoundShape& s, int64_t y) { return RingFrom(s.Row(y - 1), s.Row(y), s.Row(y + 1)); }
+
+void DrawRoundFigure(TCanvas& c, const RoundShape& shape) {
+    TSurface* surf = c.Surface();
+    const TRect clip = c.ClipRect();
+    if (!surf || IsRectEmpty(clip) || shape.Empty()) return;
+    const BrushPainter brush(c);
+    const TPen& pen = c.Pen;
+    const bool penOn = pen.Style() != psClear && pen.Mode() != pmNop;
+    const int width = std::max(1, pen.Width());
+    const SolidPainter ink(*surf, DrawPixel(pen.Color()), pen.Mode());
+
+    RoundShape outer = shape;
+    if (!penOn) {
+        // No outline: the fill covers the whole figure.
+        if (brush.Visible()) {
+            const int64_t y0 = std::max<int64_t>(shape.Top(), clip.Top), y1 = std::min<int64_t>(shape.Bottom(), clip.Bottom);
+            for (int64_t y = y0; y < y1; ++y) {
+                const RowRange r = shape.Row(y);
+                ClippedSpan(brush, clip, static_cast<int>(y), r.x0, r.x1);
+            }
+        }
+    } else if (width == 1) {
+        const bool styled = IsStyled(pen);
+        const int64_t y0 = std::max<int64_t>(shape.Top(), clip.Top), y1 = std::min<int64_t>(shape.Bottom(), clip.Bottom);
+        if (y0 < y1 && (brush.Visible() || !styled)) {
+            RowWindow w(shape, y0);
+            for (int64_t y = y0; y < y1; ++y, w.Next()) {
+                const RingRow r = w.Ring();
+                const int iy = static_cast<int>(y);
+                if (brush.Visible() && !r.inner.Empty()) ClippedSpan(brush, clip, iy, r.inner.x0, r.inner.x1);
+                if (!styled) {
+                    ClippedSpan(ink, clip, iy, r.left.x0, r.left.x1);
+                    ClippedSpan(ink, clip, iy, r.right.x0, r.right.x1);
+                }
+            }
+        }
+        if (styled) WalkStyledRing(c, shape, clip);
+    } else {
+        // A wide border grows out from the one-pixel outline by width / 2 pixels and in by
+        // (width - 1) / 2; an inside-frame pen keeps it within the box. Wide pens draw solid.
+        RoundShape inner;
+        if (pen.Style() == psInsideFrame) {
+            inner = shape.Shrunk(width);
+        } else {
+            outer = shape.Grown(width / 2);
+            inner = shape.Shrunk(1 + (width - 1) / 2);
+        }
+        const int64_t y0 = std::max<int64_t>(outer.Top(), clip.Top), y1 = std::min<int64_t>(outer.Bottom(), clip.Bottom);
+        for (int64_t y = y0; y < y1; ++y) {
+            const RowRange o = outer.Row(y), i = inner.Row(y);
+            const int iy = static_cast<int>(y);
+            if (i.Empty()) {
+                ClippedSpan(ink, clip, iy, o.x0, o.x1);
+            } else {
+                if (brush.Visible()) ClippedSpan(brush, clip, iy, i.x0, i.x1);
+                ClippedSpan(ink, clip, iy, o.x0, i.x0);
+                ClippedSpan(ink, clip, iy, i.x1, o.x1);
+            }
+        }
+    }
+    c.Changed(BoundsOf(outer));
+}
+
+ArcSector::ArcSector(int64_t fx, int64_t fy, int64_t tx, int64_t ty) : fx_(fx), fy_(fy), tx_(tx), ty_(ty) {
+    // A ray through the centre itself has no direction: it counts as pointing right.
+    if (fx_ == 0 && fy_ == 0) fx_ = 1;
+    if (tx_ == 0 && ty_ == 0) tx_ = 1;
+    const I128 cross = I128(fx_) * ty_ - I128(fy_) * tx_;
+    const I128 dot = I128(fx_) * tx_ + I128(fy_) * ty_;
+    full_ = cross == 0 && dot > 0;
+}
+
+int ArcSector::Half(int64_t vx, int64_t vy) const {
+    const I128 cross = I128(fx_) * vy - I128(fy_) * vx;
+    const I128 dot = I128(fx_) * vx + I128(fy_) * vy;
+    return (cross > 0 || (cross == 0 && dot > 0)) ? 0 : 1;
+}
+
+bool ArcSector::Before(int64_t ax, int64_t ay, int64_t bx, int64_t by) const {
+    const int ha = Half(ax, ay), hb = Half(bx, by);
+    if (ha != hb) return ha < hb;
+    return I128(ax) * by - I128(ay) * bx > 0;
+}
+
+bool ArcSector::Contains(int64_t vx, int64_t vy) const {
+    if (full_ || (vx == 0 && vy == 0)) return true;
+    return !Before(tx_, ty_, vx, vy);
+}
+
+void DrawRoundArc(TCanvas& c, const RoundShape& shape, const ArcSector& sector) {
+    TSurface* surf = c.Surface();
+    const TRect clip = c.ClipRect();
+    const TPen& pen = c.Pen;
+    if (!surf || IsRectEmpty(clip) || shape.Empty() || pen.Style() == psClear || pen.Mode() == pmNop) return;
+    const int width = std::max(1, pen.Width());
+    const SolidPainter ink(*surf, DrawPixel(pen.Color()), pen.Mode());
+    RoundShape outer = shape;
+
+    if (width == 1 && IsStyled(pen)) {
+        // Collect the ring clockwise, keep the sector's pixels, and plot them counterclockwise
+        // from the start ray so the dash pattern runs along the arc.
+        PenPlotter plot(c);
+        if (!plot.Visible()) return;
+        int64_t ya = shape.Top(), yb = shape.Bottom(), xa = INT64_MIN, xb = INT64_MAX;
+        if (yb - ya > kFullWalkExtent || shape.Right() - shape.Left() > kFullWalkExtent) {
+            ya = std::max<int64_t>(ya, clip.Top);
+            yb = std::min<int64_t>(yb, clip.Bottom);
+            xa = clip.Left;
+            xb = clip.Right;
+        }
+        std::vector<TPoint> ring;
+        ForEachRingPiece(shape, ya, yb, [&](int64_t y, const RowRange& p, bool asc) {
+            const int64_t x0 = std::max(p.x0, xa), x1 = std::min(p.x1, xb);
+            if (x0 >= x1) return;
+            const int iy = static_cast<int>(y);
+            if (asc) for (int64_t x = x0; x < x1; ++x) ring.push_back({static_cast<int>(x), iy});
+            else for (int64_t x = x1 - 1; x >= x0; --x) ring.push_back({static_cast<int>(x), iy});
+        });
+        std::reverse(ring.begin(), ring.end());
+        const int64_t cx2 = shape.CentreX2(), cy2 = shape.CentreY2();
+        auto vecX = [&](const TPoint& p) { return 2 * int64_t(p.X) + 1 - cx2; };
+        auto vecY = [&](const TPoint& p) { return cy2 - (2 * int64_t(p.Y) + 1); };
+        std::vector<TPoint> arc;
+        for (const TPoint& p : ring)
+            if (sector.Contains(vecX(p), vecY(p))) arc.push_back(p);
+        size_t start = 0;
+        for (size_t i = 1; i < arc.size(); ++i)
+            if (sector.Before(vecX(arc[i]), vecY(arc[i]), vecX(arc[start]), vecY(arc[start]))) start = i;
+        for (size_t k = 0; k < arc.size(); ++k) {
+            const TPoint& p = arc[(start + k) % arc.size()];
+            plot.Plot(p.X, p.Y);
+        }
+    } else if (width == 1) {
+        const int64_t y0 = std::max<int64_t>(shape.Top(), clip.Top), y1 = std::min<int64_t>(shape.Bottom(), clip.Bottom);
+        if (y0 < y1) {
+            RowWindow w(shape, y0);
+            for (int64_t y = y0; y < y1; ++y, w.Next()) {
+                const RingRow r = w.Ring();
+                SectorSpan(ink, clip, shape, sector, y, r.left.x0, r.left.x1);
+                SectorSpan(ink, clip, shape, sector, y, r.right.x0, r.right.x1);
+            }
+        }
+    } else {
+        RoundShape inner;
+        if (pen.Style() == psInsideFrame) {
+            inner = shape.Shrunk(width);
+        } else {
+            outer = shape.Grown(width / 2);
+            inner = shape.Shrunk(1 + (width - 1) / 2);
+        }
+        const int64_t y0 = std::max<int64_t>(outer.Top(), clip.Top), y1 = std::min<int64_t>(outer.Bottom(), clip.Bottom);
+        for (int64_t y = y0; y < y1; ++y) {
+            const RowRange o = outer.Row(y), i = inner.Row(y);
+            if (i.Empty()) {
+                SectorSpan(ink, clip, shape, sector, y, o.x0, o.x1);
+            } else {
+                SectorSpan(ink, clip, shape, sector, y, o.x0, i.x0);
+                SectorSpan(ink, clip, shape, sector, y, i.x1, o.x1);
+            }
+        }
+    }
+    c.Changed(BoundsOf(outer));
+}
+
+}  // namespace raster
