@@ -1,6 +1,7 @@
 // The font engine: decoding of 8-bit text, the symbol map, font resolution, sizes and glyphs.
 #include <gtest/gtest.h>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -190,7 +191,7 @@ TEST(FontSize, MetricsAndGlyphsScaleWithSize) {
 }
 
 TEST(Glyphs, BoldIsHeavierThanRegular) {
-    for (const char* name : {"MS Sans Serif", "DejaVu Serif"}) {
+    for (const char* name : {"MS Sans Serif", "DejaVu Serif", "DejaVu Math TeX Gyre"}) {
         auto regular = fontengine::FaceFor(MakeFont(name, -16));
         auto bold = fontengine::FaceFor(MakeFont(name, -16, fsBold));
         int inkRegular = 0, inkBold = 0;
@@ -200,6 +201,31 @@ TEST(Glyphs, BoldIsHeavierThanRegular) {
         }
         EXPECT_GT(inkBold, inkRegular) << name;
         EXPECT_GE(bold->Width(U"Hamburgefonts"), regular->Width(U"Hamburgefonts")) << name;
+    }
+}
+
+// The middle of a glyph's ink on its top row less that on its bottom row.
+double Lean(const fontengine::Glyph& g) {
+    auto mid = [&](int y) {
+        int lo = INT_MAX, hi = INT_MIN;
+        for (const auto& s : g.spans)
+            if (s.y == y) lo = std::min(lo, s.x0), hi = std::max(hi, s.x1);
+        return (lo + hi) / 2.0;
+    };
+    return mid(g.inkTop) - mid(g.inkBottom - 1);
+}
+
+// Italic leans right whether the family has an italic face or the engine slants the regular
+// one: the top of an upright capital I lies right of its foot.
+TEST(Glyphs, ItalicLeansRightWithARealOrSlantedFace) {
+    for (const char* name : {"MS Sans Serif", "DejaVu Sans Mono", "DejaVu Serif", "DejaVu Math TeX Gyre"}) {
+        for (bool italic : {false, true}) {
+            auto face = fontengine::FaceFor(MakeFont(name, -32, italic ? TFontStyles(fsItalic) : 0u));
+            const fontengine::Glyph& g = face->GlyphOf(U'I');
+            ASSERT_TRUE(g.HasInk()) << name;
+            if (italic) EXPECT_GE(Lean(g), 3.0) << name << " from " << face->File();
+            else EXPECT_LE(std::abs(Lean(g)), 1.0) << name << " from " << face->File();
+        }
     }
 }
 

@@ -312,8 +312,10 @@ std::vector<Candidate> Candidates(const Key& key, int maxCount) {
                 if (FcPatternGetString(font, FC_FAMILY, 0, &s) == FcResultMatch && s)
                     c.family = reinterpret_cast<const char*>(s);
                 FcPatternGetInteger(font, FC_INDEX, 0, &c.index);
-                FcPatternGetInteger(font, FC_WEIGHT, 0, &c.weight);
-                FcPatternGetInteger(font, FC_SLANT, 0, &c.slant);
+                // The installed font's own weight and slant (the prepared pattern may carry
+                // the synthesised ones).
+                FcPatternGetInteger(set->fonts[i], FC_WEIGHT, 0, &c.weight);
+                FcPatternGetInteger(set->fonts[i], FC_SLANT, 0, &c.slant);
                 FcBool emb = FcFalse;
                 if (FcPatternGetBool(font, FC_EMBOLDEN, 0, &emb) == FcResultMatch) c.embolden = emb;
                 out.push_back(std::move(c));
