@@ -1,0 +1,229 @@
+// Flood fill: the region reached, awkward shapes, brushes that do not cover their own colour,
+// the border style, clipping and starts that fill nothing.
+#include <gtest/gtest.h>
+#include <queue>
+#include <random>
+#include <vector>
+#include "AsciiGrid.h"
+#include "Bitmap.h"
+
+namespace {
+
+const std::map<char, TColor> kLegend{{'.', clWhite}, {'#', clBlack}, {'r', clRed}, {'b', clBlue}, {'g', clLime}};
+
+std::string Grid(TBitmap& bmp) { return AsciiGrid(bmp.Surface(), bmp.Surface().Bounds(), kLegend); }
+
+void Load(TBitmap& bmp, const std::vector<std::string>& rows) {
+    bmp.SetSize(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+    for (int y = 0; y < bmp.Height(); ++y)
+        for (int x = 0; x < bmp.Width(); ++x) bmp.Canvas().SetPixel(x, y, kLegend.at(rows[y][x]));
+}
+
+// The slow reference: breadth first over single pixels, 4-connected, within the clip.
+std::vector<std::vector<bool>> Region(const TCanvas& c, int x, int y, TColor color, TFillStyle style) {
+    const TRect clip = c.ClipRect();
+    std::vector<std::vector<bool>> in(c.Surface()->Height(), std::vector<bool>(c.Surface()->Width(), false));
+    auto fillable = [&](int px, int py) {
+        if (!PtInRect(clip, {px, py})) return false;
+        const bool same = c.Pixel(px, py) == color;
+        return style == fsSurface ? same : !same;
+    };
+    if (!fillable(x, y)) return in;
+    std::queue<TPoint> q;
+    q.push({x, y});
+    in[y][x] = true;
+    while (!q.empty()) {
+        const TPoint p = q.front();
+        q.pop();
+        for (const TPoint d : {TPoint{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const int nx = p.X + d.X, ny = p.Y + d.Y;
+            if (fillable(nx, ny) && !in[ny][nx]) {
+                in[ny][nx] = true;
+                q.push({nx, ny});
+            }
+        }
+    }
+    return in;
+}
+
+// What the canvas's brush paints over the region: the brush applied to a copy of the whole
+// surface, taken where the region is.
+void ExpectRegionPainted(TBitmap& before, TBitmap& after, const std::vector<std::vector<bool>>& in) {
+    TBitmap brushed;
+    brushed.Assign(before);
+    brushed.Canvas().Brush.Assign(after.Canvas().Brush);
+    brushed.Canvas().Pen.Assign(after.Canvas().Pen);
+    brushed.Canvas().FillRect(brushed.Surface().Bounds());
+    for (int y = 0; y < before.Height(); ++y)
+        for (int x = 0; x < before.Width(); ++x) {
+            const uint32_t want = in[y][x] ? brushed.Surface().ScanLine(y)[x] : before.Surface().ScanLine(y)[x];
+            ASSERT_EQ(after.Surface().ScanLine(y)[x], want) << "(" << x << "," << y << ")";
+        }
+}
+
+struct Shape {
+    const char* name;
+    std::vector<std::string> rows;
+    TPoint start;
+};
+
+std::vector<Shape> Shapes() {
+    return {
+        {"spiral",
+         {"...............", ".#############.", ".#...........#.", ".#.#########.#.", ".#.#.......#.#.",
+          ".#.#.#####.#.#.", ".#.#.#...#.#.#.", ".#.#.#.#.#.#.#.", ".#.#.#.#...#.#.", ".#.#.#.#####.#.",
+          ".#.#.#.......#.", ".#.#.#########.", ".#.#...........", ".#.############", ".#............."},
+         {7, 7}},
+        {"comb",
+         {"#.#.#.#.#.#.#.#", "#.#.#.#.#.#.#.#", "#.#.#.#.#.#.#.#", "#.#.#.#.#.#.#.#", "...............",
+          "#.#.#.#.#.#.#.#", "#.#.#.#.#.#.#.#", "#.#.#.#.#.#.#.#"},
+         {13, 0}},
+        {"one-pixel channels with a diagonal gap that 4-connection does not cross",
+         {"#########", "#.......#", "#######.#", "#.......#", "#.#######", "#.......#", "#######.#",
+          "#......##", "#####.#.#", "######...", "#########"},
+         {1, 1}},
+        {"checkerboard: a pixel alone", {"#.#.#", ".#.#.", "#.#.#", ".#.#."}, {1, 1}},
+        {"whole surface", {"..........", "..........", "..........", ".........."}, {4, 2}},
+        {"start at a corner of a ring", {".....", ".###.", ".#.#.", ".###.", "....."}, {0, 4}},
+    };
+}
+
+TEST(FloodFill, FillsExactlyTheConnectedRegionOfAwkwardShapes) {
+    for (const Shape& s : Shapes()) {
+        SCOPED_TRACE(s.name);
+        TBitmap before, bmp;
+        Load(before, s.rows);
+        bmp.Assign(before);
+        bmp.Canvas().Brush.SetColor(clRed);
+        const TColor at = bmp.Canvas().Pixel(s.start.X, s.start.Y);
+        bmp.Canvas().FloodFill(s.start.X, s.start.Y, at, fsSurface);
+        ExpectRegionPainted(before, bmp, Region(before.Canvas(), s.start.X, s.start.Y, at, fsSurface));
+    }
+}
+
+// A brush that leaves pixels of the target colour behind (hatch, pattern, XOR) must still
+// paint the region once and stop.
+TEST(FloodFill, BrushesThatKeepTheTargetColourPaintTheRegionOnce) {
+    TBitmap pattern;
+    pattern.SetSize(2, 3);
+    pattern.Canvas().SetPixel(1, 1, clBlue);
+    struct Brush {
+        const char* name;
+        std::function<void(TCanvas&)> set;
+    };
+    const std::vector<Brush> brushes = {
+        {"hatch in the target colour", [](TCanvas& c) { c.Brush.SetStyle(bsCross); c.Brush.SetColor(clWhite); }},
+        {"hatch", [](TCanvas& c) { c.Brush.SetStyle(bsDiagCross); c.Brush.SetColor(clBlue); }},
+        {"pattern of mostly the target colour", [&](TCanvas& c) { c.Brush.SetBitmap(&pattern); }},
+        {"solid in the target colour", [](TCanvas& c) { c.Brush.SetColor(clWhite); }},
+        {"XOR", [](TCanvas& c) { c.Brush.SetColor(clLime); c.Pen.SetMode(pmXor); }},
+        {"NOT", [](TCanvas& c) { c.Pen.SetMode(pmNot); }},
+    };
+    for (const Brush& b : brushes)
+        for (const Shape& s : Shapes()) {
+            SCOPED_TRACE(std::string(b.name) + ", " + s.name);
+            TBitmap before, bmp;
+            Load(before, s.rows);
+            bmp.Assign(before);
+            b.set(bmp.Canvas());
+            const TColor at = bmp.Canvas().Pixel(s.start.X, s.start.Y);
+            bmp.Canvas().FloodFill(s.start.X, s.start.Y, at, fsSurface);
+            ExpectRegionPainted(before, bmp, Region(before.Canvas(), s.start.X, s.start.Y, at, fsSurface));
+        }
+}
+
+TEST(FloodFill, MatchesTheReferenceOnRandomMazes) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        const int w = 20 + static_cast<int>(rng() % 60), h = 10 + static_cast<int>(rng() % 40);
+        const unsigned density = 25 + rng() % 30;  // percent of walls
+        TBitmap before, bmp;
+        before.SetSize(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (rng() % 100 < density) before.Canvas().SetPixel(x, y, (rng() & 1) ? clBlack : clBlue);
+        bmp.Assign(before);
+        bmp.Canvas().Brush.SetColor(clRed);
+        const int sx = static_cast<int>(rng() % w), sy = static_cast<int>(rng() % h);
+        const TFillStyle style = seed % 3 == 0 ? fsBorder : fsSurface;
+        const TColor color = style == fsBorder ? clBlack : before.Canvas().Pixel(sx, sy);
+        if (seed % 5 == 0) {
+            const TRect clip{w / 4, h / 4, w - 2, h - 1};
+            bmp.Canvas().SetClipRect(clip);
+            before.Canvas().SetClipRect(clip);
+        }
+        bmp.Canvas().FloodFill(sx, sy, color, style);
+        ExpectRegionPainted(before, bmp, Region(before.Canvas(), sx, sy, color, style));
+    }
+}
+
+TEST(FloodFill, BorderStyleFillsUpToTheBorderColour) {
+    TBitmap bmp;
+    Load(bmp, {"..b....", ".#####.", ".#.b.#.", ".#...#.", ".#####.", "......."});
+    bmp.Canvas().Brush.SetColor(clRed);
+    bmp.Canvas().FloodFill(2, 3, clBlack, fsBorder);
+    EXPECT_EQ(Grid(bmp), Rows({"..b....", ".#####.", ".#rrr#.", ".#rrr#.", ".#####.", "......."}));
+    // Started on the border colour itself, nothing is filled.
+    TBitmap again;
+    Load(again, {"..b....", ".#####.", ".#.b.#.", ".#...#.", ".#####.", "......."});
+    again.Canvas().Brush.SetColor(clRed);
+    again.Canvas().FloodFill(1, 1, clBlack, fsBorder);
+    EXPECT_EQ(Grid(again), Rows({"..b....", ".#####.", ".#.b.#.", ".#...#.", ".#####.", "......."}));
+}
+
+TEST(FloodFill, StartsThatFillNothing) {
+    const std::vector<std::string> rows = {"......", ".####.", ".#..#.", ".####.", "......"};
+    struct Case {
+        const char* name;
+        int x, y;
+        TColor color;
+        bool clip;
+    };
+    const std::vector<Case> cases = {
+        {"start pixel of another colour", 2, 2, clBlack, false},
+        {"left of the surface", -1, 2, clWhite, false},
+        {"below the surface", 2, 5, clWhite, false},
+        {"far outside", -2147483647 - 1, 2147483647, clWhite, false},
+        {"outside the clip rectangle", 0, 0, clWhite, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TBitmap bmp, before;
+        Load(bmp, rows);
+        before.Assign(bmp);
+        bmp.Canvas().Brush.SetColor(clRed);
+        if (k.clip) bmp.Canvas().SetClipRect({1, 1, 6, 5});
+        int reports = 0;
+        bmp.Canvas().OnChange = [&](const TRect&) { ++reports; };
+        bmp.Canvas().FloodFill(k.x, k.y, k.color, fsSurface);
+        EXPECT_EQ(Grid(bmp), Grid(before));
+        EXPECT_EQ(reports, 0);
+    }
+}
+
+TEST(FloodFill, ClipRectangleBoundsTheRegionAndTheReport) {
+    TBitmap bmp;
+    Load(bmp, {"........", "........", "...##...", "........", "........"});
+    bmp.Canvas().Brush.SetColor(clRed);
+    bmp.Canvas().SetClipRect({1, 1, 6, 4});
+    std::vector<TRect> reports;
+    bmp.Canvas().OnChange = [&](const TRect& r) { reports.push_back(r); };
+    bmp.Canvas().FloodFill(2, 2, clWhite, fsSurface);
+    EXPECT_EQ(Grid(bmp), Rows({"........", ".rrrrr..", ".rr##r..", ".rrrrr..", "........"}));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], (TRect{1, 1, 6, 4}));
+}
+
+TEST(FloodFill, ReportsTheBoundsOfTheFilledRegionOnce) {
+    TBitmap bmp;
+    Load(bmp, {"#########", "#...#...#", "#...#...#", "#########"});
+    bmp.Canvas().Brush.SetColor(clRed);
+    std::vector<TRect> reports;
+    bmp.Canvas().OnChange = [&](const TRect& r) { reports.push_back(r); };
+    bmp.Canvas().FloodFill(6, 2, clWhite, fsSurface);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], (TRect{5, 1, 8, 3}));
+}
+
+}  // namespace
