@@ -1,6 +1,7 @@
 // Flipping and mirroring a bitmap in place, through a source and a result bitmap.
 #include <cstring>
 #include <utility>
+#include <vector>
 #include "ZubCommon.h"
 
 namespace {
@@ -9,28 +10,27 @@ namespace {
 constexpr int kMaxRowPixels = 65536;
 
 // The common frame. The bitmap's picture moves into the source temporary (an assignment that
-// shares instead of copying) and moves back if filling the result fails, so a failure leaves
-// the bitmap as it was; on success the result's picture moves into the bitmap. fill(source,
-// result) writes every pixel of the result, rows addressed through ScanLine.
-template <class Fill>
-void Reverse(TBitmap& bitmap, Fill fill) {
+// shares instead of copying) and moves back if making the result fails, so a failure leaves
+// the bitmap as it was; on success the result's picture moves into the bitmap. make(source,
+// result) gives the result the source's size and the reversed pixels, rows addressed through
+// ScanLine.
+template <class Make>
+void Reverse(TBitmap& bitmap, Make make) {
     const bool transparent = bitmap.Transparent();
     const TColor transparentColour = bitmap.TransparentColor();
 
     TBitmap source, result;
     std::swap(source.Surface(), bitmap.Surface());
-    source.SetPixelFormat(pf32bit);
     struct GiveBack {
         TBitmap& from;
         TBitmap& to;
         bool armed = true;
         ~GiveBack() { if (armed) std::swap(from.Surface(), to.Surface()); }
     } giveBack{source, bitmap};
-
+    source.SetPixelFormat(pf32bit);
     result.SetPixelFormat(pf32bit);
-    result.SetHeight(source.Height());
-    result.SetWidth(source.Width());
-    fill(static_cast<const TBitmap&>(source), result);
+
+    make(source, result);
 
     giveBack.armed = false;
     std::swap(bitmap.Surface(), result.Surface());
@@ -42,11 +42,23 @@ void Reverse(TBitmap& bitmap, Fill fill) {
 }  // namespace
 
 void FlipBitmap(TBitmap& bitmap) {
-    Reverse(bitmap, [](const TBitmap& source, TBitmap& result) {
+    Reverse(bitmap, [](TBitmap& source, TBitmap& result) {
+        // Row r trades places with row h - 1 - r inside the source's picture, which then
+        // becomes the result: each row is read and written once, as by a plain copy, and no
+        // second picture is allocated.
         const int h = source.Height();
         const size_t rowBytes = static_cast<size_t>(source.Width()) * 4;
-        if (rowBytes == 0) return;
-        for (int r = 0; r < h; ++r) std::memcpy(result.ScanLine(h - 1 - r), source.ScanLine(r), rowBytes);
+        if (rowBytes > 0) {
+            std::vector<uint32_t> spare(static_cast<size_t>(source.Width()));
+            for (int r = 0; r < h / 2; ++r) {
+                uint32_t* top = source.ScanLine(r);
+                uint32_t* bottom = source.ScanLine(h - 1 - r);
+                std::memcpy(spare.data(), top, rowBytes);
+                std::memcpy(top, bottom, rowBytes);
+                std::memcpy(bottom, spare.data(), rowBytes);
+            }
+        }
+        std::swap(result.Surface(), source.Surface());
     });
 }
 
@@ -54,6 +66,8 @@ void MirrorBitmap(TBitmap& bitmap) {
     Reverse(bitmap, [](const TBitmap& source, TBitmap& result) {
         const int h = source.Height();
         const int w = source.Width();
+        result.SetHeight(h);
+        result.SetWidth(w);
         if (h == 0 || w == 0) return;
         // The first pixel's target column is w - 1: beyond 65535 the row index is out of range
         // and nothing has been written yet.

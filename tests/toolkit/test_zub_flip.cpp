@@ -24,19 +24,23 @@ Pixels Read(const TBitmap& bmp) {
     return px;
 }
 
-TEST(FlipAndMirror, ReverseRowsOrColumnsOfA3By2Bitmap) {
-    struct Case { const char* name; void (*routine)(TBitmap&); Pixels out; };
+TEST(FlipAndMirror, ReverseRowsOrColumns) {
+    struct Case { const char* name; void (*routine)(TBitmap&); int w, h; Pixels out; };
     const Case cases[] = {
-        {"MirrorBitmap", MirrorBitmap, {c, b, a, f, e, d}},
-        {"FlipBitmap", FlipBitmap, {d, e, f, a, b, c}},
+        // rows (a, b, c) over (d, e, f)
+        {"MirrorBitmap", MirrorBitmap, 3, 2, {c, b, a, f, e, d}},
+        {"FlipBitmap", FlipBitmap, 3, 2, {d, e, f, a, b, c}},
+        // rows (a, b) over (c, d) over (e, f): the middle row stays
+        {"MirrorBitmap", MirrorBitmap, 2, 3, {b, a, d, c, f, e}},
+        {"FlipBitmap", FlipBitmap, 2, 3, {e, f, c, d, a, b}},
     };
     for (const Case& k : cases) {
         TBitmap bmp;
-        Load(bmp, 3, 2, {a, b, c, d, e, f});
+        Load(bmp, k.w, k.h, {a, b, c, d, e, f});
         k.routine(bmp);
-        EXPECT_EQ(bmp.Width(), 3) << k.name;
-        EXPECT_EQ(bmp.Height(), 2) << k.name;
-        EXPECT_EQ(Read(bmp), k.out) << k.name;
+        EXPECT_EQ(bmp.Width(), k.w) << k.name;
+        EXPECT_EQ(bmp.Height(), k.h) << k.name;
+        EXPECT_EQ(Read(bmp), k.out) << k.name << " " << k.w << "x" << k.h;
     }
 }
 
