@@ -1,0 +1,16 @@
+// A group box: a container drawn with an etched frame and its caption on the frame's top line,
+// in its font and colour. Children are placed in its own coordinates, from its top-left corner.
+#pragma once
+#include "WinControl.h"
+
+class TGroupBox : public TWinControl {
+public:
+    explicit TGroupBox(TComponent* owner);
+
+    // Aligned children share the part inside the frame, below the caption's line.
+    TRect AlignRect() const override;
+
+protected:
+    void CaptionChanged() override;
+    void FontChanged() override;
+};
