@@ -66,8 +66,7 @@ void MirrorBitmap(TBitmap& bitmap) {
     Reverse(bitmap, [](const TBitmap& source, TBitmap& result) {
         const int h = source.Height();
         const int w = source.Width();
-        result.SetHeight(h);
-        result.SetWidth(w);
+        result.SetSize(w, h);
         if (h == 0 || w == 0) return;
         // The first pixel's target column is w - 1: beyond 65535 the row index is out of range
         // and nothing has been written yet.

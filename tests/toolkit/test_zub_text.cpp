@@ -5,6 +5,10 @@
 #include "Bitmap.h"
 #include "ZubCommon.h"
 
+// Fontconfig keeps its initialisation allocations for the process's life: not our leak. Weak,
+// so another test file of this executable may define the same suppressions.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 std::vector<uint32_t> PixelsOf(const TBitmap& bmp) {
