@@ -39,14 +39,23 @@ void OpFor(TPenMode m, uint32_t px, uint32_t& keep, uint32_t& put) {
     }
 }
 
-// Pixel operations for the walk; the solid ones carry no state.
+// Pixel operations for the walk; the solid ones carry no state. Run(data, off, dir, n) applies
+// the operation to n pixels of one row from `off` in direction `dir` (+1 or -1).
 struct CopyOp {
     uint32_t px;
     void operator()(uint32_t& d) const { d = px; }
+    void Run(uint32_t* data, ptrdiff_t off, int dir, int64_t n) const {
+        uint32_t* p = data + (dir > 0 ? off : off - n + 1);
+        std::fill(p, p + n, px);
+    }
 };
 struct XorOp {
     uint32_t x;
     void operator()(uint32_t& d) const { d ^= x; }
+    void Run(uint32_t* data, ptrdiff_t off, int dir, int64_t n) const {
+        uint32_t* p = data + (dir > 0 ? off : off - n + 1);
+        for (int64_t i = 0; i < n; ++i) p[i] ^= x;
+    }
 };
 struct PatternOp {
     const uint32_t* keep;
@@ -56,6 +65,9 @@ struct PatternOp {
     void operator()(uint32_t& d) {
         d = (d & keep[i]) ^ put[i];
         if (++i == period) i = 0;
+    }
+    void Run(uint32_t* data, ptrdiff_t off, int dir, int64_t n) {
+        for (; n > 0; --n, off += dir) (*this)(data[off]);
     }
 };
 
@@ -73,6 +85,30 @@ void Walk(uint32_t* data, ptrdiff_t off, ptrdiff_t stepMajor, ptrdiff_t stepMino
             e -= lim;
             off += stepMinor;
         }
+    }
+}
+
+// The same pixels of a shallow line (major along x, at least two pixels a row on average),
+// row run by row run. Runs after the first start with e in [0, inc) and are q or q + 1 long,
+// q = lim div inc: one comparison per run instead of one per pixel.
+template <class Op>
+void WalkRuns(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow, int64_t n, int64_t e,
+              int64_t inc, int64_t lim, Op op) {
+    if (inc == 0) {
+        op.Run(data, off, dir, n);
+        return;
+    }
+    int64_t run = (lim - e + inc - 1) / inc;  // the first run: until e passes lim
+    e += run * inc - lim;
+    const int64_t q = lim / inc, rem = lim % inc;
+    while (n > 0) {
+        if (run > n) run = n;
+        op.Run(data, off, dir, run);
+        n -= run;
+        off += dir * run + stepRow;
+        const bool longer = e < rem;
+        run = q + longer;
+        e += (longer ? inc : 0) - rem;
     }
 }
 
@@ -177,13 +213,18 @@ void PenPlotter::Segment(TPoint a, TPoint b) {
         const ptrdiff_t off = static_cast<ptrdiff_t>(ys) * width + static_cast<ptrdiff_t>(xs);
         uint32_t* data = s_->Data();
         const int64_t n = ke - ks, inc = 2 * w.minor, lim = 2 * w.major;
+        const bool runs = xMajor && 2 * w.minor <= w.major;
+        auto walk = [&](auto op) {
+            if (runs) WalkRuns(data, off, sMajor, stepMinor, n, e, inc, lim, op);
+            else Walk(data, off, stepMajor, stepMinor, n, e, inc, lim, op);
+        };
         if (styled_) {
             Advance(static_cast<uint64_t>(ks));
-            Walk(data, off, stepMajor, stepMinor, n, e, inc, lim, PatternOp{keep_, put_, period_, phase_});
+            walk(PatternOp{keep_, put_, period_, phase_});
         } else if (mode_ == pmCopy) {
-            Walk(data, off, stepMajor, stepMinor, n, e, inc, lim, CopyOp{px_});
+            walk(CopyOp{px_});
         } else {
-            Walk(data, off, stepMajor, stepMinor, n, e, inc, lim, XorOp{put_[0]});
+            walk(XorOp{put_[0]});
         }
     }
     phase_ = startPhase;
