@@ -1,0 +1,92 @@
+// The save dialog on Qt's own (non-native) file dialog, which behaves the same on every
+// desktop and under a bare X server.
+#include "SaveDialog.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QStringList>
+#include <utility>
+
+#include "Exceptions.h"
+
+namespace {
+
+TSaveDialogHook& Hook() {
+    static TSaveDialogHook hook;
+    return hook;
+}
+
+// "JPEGs, Bitmaps|*.jpg;*.bmp" -> {"JPEGs, Bitmaps (*.jpg *.bmp)"}, the form Qt parses.
+QStringList QtFilters(const std::string& filter) {
+    QStringList out;
+    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& p : patterns) p = p.trimmed();
+        out << parts[i].trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return out;
+}
+
+// The real dialog. Returns the chosen name in the file system's encoding, or nothing.
+bool RunFileDialog(const TSaveDialog& d, std::string& chosen) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        throw Exception("The save dialog needs the application to be running");
+    QFileDialog dlg(QApplication::activeWindow(), QString::fromStdString(d.Title()),
+                    QFile::decodeName(d.InitialDir().c_str()));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    // The filter entry shows its description only, as written.
+    dlg.setOption(QFileDialog::HideNameFilterDetails);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setWindowModality(Qt::ApplicationModal);
+    const QStringList filters = QtFilters(d.Filter());
+    if (!filters.isEmpty()) {
+        dlg.setNameFilters(filters);
+        const int index = d.FilterIndex() >= 1 && d.FilterIndex() <= filters.size() ? d.FilterIndex() : 1;
+        dlg.selectNameFilter(filters[index - 1]);
+    }
+    if (!d.FileName().empty()) dlg.selectFile(QFile::decodeName(d.FileName().c_str()));
+    if (dlg.exec() != QDialog::Accepted) return false;
+    const QStringList files = dlg.selectedFiles();
+    if (files.isEmpty()) return false;
+    chosen = QFile::encodeName(files.first()).toStdString();
+    return true;
+}
+
+}  // namespace
+
+std::string WithDefaultExt(const std::string& name, const std::string& defaultExt) {
+    std::string ext = defaultExt;
+    if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
+    if (name.empty() || ext.empty()) return name;
+    const size_t slash = name.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = name.rfind('.');
+    const bool hasDot = dot != std::string::npos && dot >= nameStart;
+    if (hasDot && dot + 1 < name.size()) return name;  // an extension of its own
+    if (nameStart == name.size()) return name;         // a folder, not a file name
+    return hasDot ? name + ext : name + "." + ext;
+}
+
+bool TSaveDialog::Execute() {
+    std::string chosen = fileName_;
+    bool ok;
+    if (Hook()) {
+        // The hook works on the dialog itself, as a user works on the real one; only what
+        // it leaves in FileName on confirmation is taken.
+        const std::string before = fileName_;
+        ok = Hook()(*this);
+        chosen = fileName_;
+        fileName_ = before;
+    } else {
+        ok = RunFileDialog(*this, chosen);
+    }
+    if (!ok || chosen.empty()) return false;
+    fileName_ = WithDefaultExt(chosen, defaultExt_);
+    return true;
+}
+
+void SetSaveDialogHook(TSaveDialogHook hook) { Hook() = std::move(hook); }

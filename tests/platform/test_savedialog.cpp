@@ -1,0 +1,211 @@
+// The save dialog: the default-extension rule, the test seam, and the real Qt dialog driven
+// under the offscreen platform as a user would drive it.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include "dialogs/SaveDialog.h"
+#include "forms/Application.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void EnsureApp() {
+    if (Application->Initialized()) return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    Application->Initialize();
+}
+
+// The dialog the program's save handler sets up.
+void SetUpAsTheProgramDoes(TSaveDialog& d) {
+    d.SetTitle("Save ZUB work as...");
+    d.SetFilter("JPEGs, Bitmaps|*.jpg;*.bmp");
+    d.SetFilterIndex(1);
+    d.SetDefaultExt("JPG");
+}
+
+TEST(SaveDialogRule, DefaultExtensionGoesOnlyOnNamesWithoutOne) {
+    struct Case {
+        const char* name;
+        const char* ext;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/tmp/picture", "JPG", "/tmp/picture.JPG"},
+        {"/tmp/picture.bmp", "JPG", "/tmp/picture.bmp"},
+        {"/tmp/picture.jpeg", "JPG", "/tmp/picture.jpeg"},
+        {"/tmp/my.pictures/picture", "JPG", "/tmp/my.pictures/picture.JPG"},  // the dot is a folder's
+        {"/tmp/my.pictures/picture.Bmp", "JPG", "/tmp/my.pictures/picture.Bmp"},
+        {"picture", "JPG", "picture.JPG"},
+        {"picture.", "JPG", "picture.JPG"},   // no second dot
+        {".profile", "JPG", ".profile"},      // the part after the last dot is its extension
+        {"/tmp/picture", ".JPG", "/tmp/picture.JPG"},
+        {"/tmp/picture", "", "/tmp/picture"},
+        {"/tmp/folder/", "JPG", "/tmp/folder/"},
+        {"", "JPG", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WithDefaultExt(c.name, c.ext), c.expected) << "'" << c.name << "' + '" << c.ext << "'";
+}
+
+class SaveDialogHookTest : public ::testing::Test {
+protected:
+    void TearDown() override { SetSaveDialogHook(nullptr); }
+};
+
+TEST_F(SaveDialogHookTest, HookSeesTheSettingsAndItsNameGetsTheDefaultExtension) {
+    std::string seenTitle, seenFilter, seenName = "unset";
+    SetSaveDialogHook([&](TSaveDialog& d) {
+        seenTitle = d.Title();
+        seenFilter = d.Filter();
+        seenName = d.FileName();
+        d.SetFileName("/tmp/my.pictures/picture");
+        return true;
+    });
+    TSaveDialog d;
+    SetUpAsTheProgramDoes(d);
+    ASSERT_TRUE(d.Execute());
+    EXPECT_EQ(seenTitle, "Save ZUB work as...");
+    EXPECT_EQ(seenFilter, "JPEGs, Bitmaps|*.jpg;*.bmp");
+    EXPECT_EQ(seenName, "");
+    EXPECT_EQ(d.FileName(), "/tmp/my.pictures/picture.JPG");
+}
+
+TEST_F(SaveDialogHookTest, CancelChangesNothing) {
+    SetSaveDialogHook([](TSaveDialog& d) {
+        d.SetFileName("/tmp/typed-then-cancelled");
+        return false;
+    });
+    TSaveDialog d;
+    SetUpAsTheProgramDoes(d);
+    EXPECT_FALSE(d.Execute());
+    EXPECT_EQ(d.FileName(), "");
+}
+
+TEST_F(SaveDialogHookTest, ConfirmingWithoutANameIsACancel) {
+    SetSaveDialogHook([](TSaveDialog&) { return true; });
+    TSaveDialog d;
+    SetUpAsTheProgramDoes(d);
+    EXPECT_FALSE(d.Execute());
+}
+
+// The real dialog. `drive` runs once the dialog is the active modal widget; a guard closes
+// anything still open after a while, so a dialog that asks an unexpected question fails the
+// test instead of hanging it.
+class RealSaveDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApp();
+        char tmpl[] = "/tmp/savedialog-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    bool Run(TSaveDialog& d, std::function<void(QFileDialog*)> drive) {
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dlg == nullptr || !dlg->isVisible()) return;
+            poll.stop();
+            drive(dlg);
+        });
+        QTimer guard;
+        guard.setSingleShot(true);
+        guard.setInterval(3000);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            while (QWidget* w = QApplication::activeModalWidget()) {
+                leftOpen.push_back(w->metaObject()->className());
+                if (auto* dlg = qobject_cast<QDialog*>(w)) dlg->reject();
+                else w->close();
+            }
+        });
+        poll.start();
+        guard.start();
+        return d.Execute();
+    }
+
+    static void Type(QFileDialog* dlg, const std::string& text) {
+        auto* edit = dlg->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QString::fromStdString(text));
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    fs::path dir;
+    std::vector<std::string> leftOpen;
+};
+
+TEST_F(RealSaveDialogTest, ShowsTheSettingsAndAddsTheDefaultExtension) {
+    TSaveDialog d;
+    SetUpAsTheProgramDoes(d);
+    QString title, shownFilter, startName = "unset";
+    QStringList filters;
+    bool native = true, saving = false;
+    fs::create_directory(dir / "my.pictures");
+    const std::string typed = (dir / "my.pictures" / "picture").string();
+    ASSERT_TRUE(Run(d, [&](QFileDialog* dlg) {
+        title = dlg->windowTitle();
+        filters = dlg->nameFilters();
+        if (auto* combo = dlg->findChild<QComboBox*>("fileTypeCombo")) shownFilter = combo->currentText();
+        native = !dlg->testOption(QFileDialog::DontUseNativeDialog);
+        saving = dlg->acceptMode() == QFileDialog::AcceptSave;
+        if (auto* edit = dlg->findChild<QLineEdit*>("fileNameEdit")) startName = edit->text();
+        Type(dlg, typed);
+    }));
+    EXPECT_TRUE(leftOpen.empty());
+    EXPECT_EQ(title, "Save ZUB work as...");
+    EXPECT_EQ(filters, QStringList{"JPEGs, Bitmaps (*.jpg *.bmp)"});
+    EXPECT_EQ(shownFilter, "JPEGs, Bitmaps");
+    EXPECT_FALSE(native);
+    EXPECT_TRUE(saving);
+    EXPECT_EQ(startName, "");
+    EXPECT_EQ(d.FileName(), typed + ".JPG");
+}
+
+TEST_F(RealSaveDialogTest, ReplacingAnExistingFileAsksNothing) {
+    const fs::path existing = dir / "old.bmp";
+    std::ofstream(existing) << "old";
+    TSaveDialog d;
+    SetUpAsTheProgramDoes(d);
+    ASSERT_TRUE(Run(d, [&](QFileDialog* dlg) { Type(dlg, existing.string()); }));
+    EXPECT_TRUE(leftOpen.empty()) << leftOpen.front();
+    EXPECT_EQ(d.FileName(), existing.string());
+}
+
+TEST_F(RealSaveDialogTest, CancelReturnsFalseAndKeepsTheName) {
+    TSaveDialog d;
+    SetUpAsTheProgramDoes(d);
+    EXPECT_FALSE(Run(d, [&](QFileDialog* dlg) {
+        if (auto* edit = dlg->findChild<QLineEdit*>("fileNameEdit")) edit->setText("typed");
+        QTest::keyClick(dlg, Qt::Key_Escape);
+    }));
+    EXPECT_TRUE(leftOpen.empty());
+    EXPECT_EQ(d.FileName(), "");
+}
+
+TEST_F(RealSaveDialogTest, OpensInTheInitialFolder) {
+    TSaveDialog d;
+    SetUpAsTheProgramDoes(d);
+    d.SetInitialDir(dir.string());
+    QString shownDir;
+    ASSERT_TRUE(Run(d, [&](QFileDialog* dlg) {
+        shownDir = dlg->directory().absolutePath();
+        Type(dlg, "relative");
+    }));
+    EXPECT_EQ(shownDir.toStdString(), dir.string());
+    EXPECT_EQ(d.FileName(), (dir / "relative.JPG").string());
+}
+
+}  // namespace
