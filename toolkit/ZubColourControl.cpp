@@ -1,0 +1,15 @@
+#include "ZubColourControl.h"
+#include "ZubCommon.h"
+
+TZubColourControl::TZubColourControl(TComponent* owner) : TGraphicControl(owner), Colour(NextColour()) {}
+
+void TZubColourControl::Paint() {
+    TGraphicControl::Paint();
+    SolidFill(*Canvas(), ClientRect(), Colour);
+}
+
+void TZubColourControl::Click() {
+    Colour = NextColour();
+    Invalidate();
+    TGraphicControl::Click();
+}
