@@ -1,0 +1,107 @@
+#include "Memo.h"
+#include <QPlainTextEdit>
+#include "Application.h"
+#include "SymbolFont.h"
+#include "qt/Bridge.h"
+
+namespace {
+// The lines of a text, broken at CR LF, a lone CR or a lone LF.
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch == '\r' || ch == '\n') {
+            if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            lines.emplace_back();
+        } else {
+            lines.back() += ch;
+        }
+    }
+    return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += "\r\n";
+        text += lines[i];
+    }
+    return text;
+}
+
+QPlainTextEdit* EditOf(QWidget* w) { return static_cast<QPlainTextEdit*>(w); }
+
+void ApplyEditPalette(QWidget* w, TColor color, TColor textColor) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Base, ToQColor(color));
+    pal.setColor(QPalette::Text, ToQColor(textColor));
+    w->setPalette(pal);
+}
+}  // namespace
+
+TMemo::TMemo(TComponent* owner) : TWinControl(owner, new TBridgeWidget<QPlainTextEdit>, false) {
+    QPlainTextEdit* edit = EditOf(Widget());
+    // Tab moves the focus on; the memo shows no scroll bars and wraps at its width.
+    edit->setTabChangesFocus(true);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    SetTabStop(true);
+    SetColor(clWindow);
+    Lines.OnChange = [this] { LinesChanged(); };
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this] { Application->Dispatch([this] { TextEdited(); }); });
+    SetBounds(0, 0, 185, 89);
+}
+
+std::string TMemo::Text() const { return text_; }
+
+void TMemo::SetText(const std::string& text) {
+    const std::string joined = JoinLines(SplitLines(text));
+    if (joined == text_) return;
+    QString shown;
+    const std::vector<std::string> lines = SplitLines(text);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) shown += QLatin1Char('\n');
+        shown += CaptionText(TFont(), lines[i]);
+    }
+    // The widget reports the change, which updates the text and the lines and runs OnChange.
+    EditOf(Widget())->setPlainText(shown);
+}
+
+void TMemo::SetWordWrap(bool w) {
+    wordWrap_ = w;
+    EditOf(Widget())->setLineWrapMode(w ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+void TMemo::Change() {
+    if (OnChange) OnChange(this);
+}
+
+void TMemo::TextEdited() {
+    const std::string text = EditOf(Widget())->toPlainText().toStdString();
+    const std::string joined = JoinLines(SplitLines(text));
+    if (joined == text_) return;
+    text_ = joined;
+    // The lines of the list: a last line left empty by a final line break is not one.
+    std::vector<std::string> lines = SplitLines(text_);
+    if (lines.back().empty()) lines.pop_back();
+    syncing_ = true;
+    Lines.Assign(lines);
+    syncing_ = false;
+    if (!Loading()) Change();
+}
+
+void TMemo::LinesChanged() {
+    if (syncing_) return;
+    SetText(JoinLines(Lines.Items()));
+}
+
+void TMemo::ColorChanged() {
+    TWinControl::ColorChanged();
+    ApplyEditPalette(Widget(), Color(), Font().Color());
+}
+
+void TMemo::FontChanged() {
+    TWinControl::FontChanged();
+    ApplyEditPalette(Widget(), Color(), Font().Color());
+}
