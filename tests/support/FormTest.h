@@ -16,6 +16,10 @@
 #include "forms/Forms.h"
 #include "forms/qt/Bridge.h"
 
+// fontconfig keeps its start-up allocations for the life of the process; the leak checker
+// is told to ignore them (weak, so another file of the same test program may say it too).
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace formtest {
 
 // Starts the application once for the whole test program (offscreen unless told otherwise).
