@@ -63,18 +63,25 @@ void FlipBitmap(TBitmap& bitmap) {
 }
 
 void MirrorBitmap(TBitmap& bitmap) {
-    Reverse(bitmap, [](const TBitmap& source, TBitmap& result) {
+    Reverse(bitmap, [](TBitmap& source, TBitmap& result) {
         const int h = source.Height();
         const int w = source.Width();
-        result.SetSize(w, h);
-        if (h == 0 || w == 0) return;
-        // The first pixel's target column is w - 1: beyond 65535 the row index is out of range
-        // and nothing has been written yet.
-        if (w > kMaxRowPixels) throw ERangeError();
-        for (int r = 0; r < h; ++r) {
-            const uint32_t* from = source.ScanLine(r);
-            uint32_t* to = result.ScanLine(r) + (w - 1);
-            for (int c = 0; c < w; ++c) to[-c] = from[c];
+        if (h > 0 && w > 0) {
+            // The first pixel's target column is w - 1: beyond 65535 the row index is out of
+            // range, and the error comes before any pixel has moved.
+            if (w > kMaxRowPixels) throw ERangeError();
+            // Column c trades places with column w - 1 - c inside the source's picture, which
+            // then becomes the result, as for the flip.
+            for (int r = 0; r < h; ++r) {
+                uint32_t* row = source.ScanLine(r);
+                const int half = w / 2;
+                for (int c = 0; c < half; ++c) {
+                    const uint32_t t = row[c];
+                    row[c] = row[w - 1 - c];
+                    row[w - 1 - c] = t;
+                }
+            }
         }
+        std::swap(result.Surface(), source.Surface());
     });
 }
