@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <climits>
 #include "Application.h"
-#include "SymbolFont.h"
 #include "qt/Bridge.h"
 #include "sound/Beep.h"
 
@@ -118,6 +117,11 @@ private:
     // clipboard keys among them), not typing.
     static bool Accepted(const TSpinEdit& spin, const QKeyEvent& e) {
         if (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return true;
+        switch (e.key()) {
+            case Qt::Key_Return: case Qt::Key_Enter: return false;
+            case Qt::Key_Backspace: case Qt::Key_Delete: return spin.EditorEnabled();
+            default: break;
+        }
         const QList<uint> chars = e.text().toUcs4();
         if (chars.isEmpty()) return true;
         const char32_t ch = chars.front();
