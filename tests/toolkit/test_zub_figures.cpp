@@ -1,6 +1,7 @@
 // Lines with a dot and an arrow head, distances, circles and the notched border.
 #include <gtest/gtest.h>
 #include <climits>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "Bitmap.h"
@@ -18,13 +19,16 @@ std::vector<uint32_t> PixelsOf(const TBitmap& bmp) {
 std::string Difference(const TBitmap& got, const TBitmap& want) {
     if (got.Width() != want.Width() || got.Height() != want.Height()) return "sizes differ";
     int count = 0;
-    std::string first;
+    std::ostringstream first;
     for (int y = 0; y < got.Height(); ++y)
         for (int x = 0; x < got.Width(); ++x)
             if (got.Canvas().Pixel(x, y) != want.Canvas().Pixel(x, y) && count++ == 0)
-                first = "(" + std::to_string(x) + "," + std::to_string(y) + ") is " +
-                        std::to_string(got.Canvas().Pixel(x, y)) + ", expected " + std::to_string(want.Canvas().Pixel(x, y));
-    return count ? std::to_string(count) + " pixels differ, first " + first : "";
+                first << std::hex << "(" << std::dec << x << "," << y << ") is " << std::hex
+                      << got.Canvas().Pixel(x, y) << ", expected " << want.Canvas().Pixel(x, y);
+    if (count == 0) return "";
+    std::ostringstream out;
+    out << count << " pixels differ, first " << first.str();
+    return out.str();
 }
 
 // The same pen and brush on two bitmaps of one size.
@@ -229,7 +233,9 @@ TEST(ZubBorder, SidesOnTheEdgesAndCornersNotchedInwards) {
     // Nothing outside the closed rectangle [L, R] x [T, B].
     for (int y = 0; y < 130; ++y)
         for (int x = 0; x < 130; ++x)
-            if (x < L || x > R || y < T || y > B) ASSERT_FALSE(red(x, y)) << x << "," << y;
+            if (x < L || x > R || y < T || y > B) {
+                ASSERT_FALSE(red(x, y)) << x << "," << y;
+            }
     EXPECT_EQ(cv.Pen.Color(), clRed);
 }
 

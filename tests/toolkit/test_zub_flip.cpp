@@ -52,11 +52,15 @@ TEST(FlipAndMirror, TwiceRestoresEveryPixel) {
         for (uint32_t& p : px) p = rng();
         Load(bmp, w, h, px);
         FlipBitmap(bmp);
-        if (h > 1) EXPECT_NE(Read(bmp), px) << w << "x" << h;
+        if (h > 1) {
+            EXPECT_NE(Read(bmp), px) << w << "x" << h;
+        }
         FlipBitmap(bmp);
         EXPECT_EQ(Read(bmp), px) << "flip twice " << w << "x" << h;
         MirrorBitmap(bmp);
-        if (w > 1) EXPECT_NE(Read(bmp), px) << w << "x" << h;
+        if (w > 1) {
+            EXPECT_NE(Read(bmp), px) << w << "x" << h;
+        }
         MirrorBitmap(bmp);
         EXPECT_EQ(Read(bmp), px) << "mirror twice " << w << "x" << h;
     }
