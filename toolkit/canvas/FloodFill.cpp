@@ -6,6 +6,9 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "Canvas.h"
 #include "Raster.h"
 #include "SpanSet.h"
@@ -13,34 +16,71 @@
 namespace {
 
 // Mask bytes: 0 not fillable, 1 fillable and not yet reached, 2 taken into the region.
-// Bit 0 is set exactly for "fillable, not reached", so eight bytes are tested at once.
-constexpr uint64_t kOnes = 0x0101010101010101ull;
+// The scans below look at 16 bytes at a time; the mask carries 16 bytes of padding (value 0)
+// before its first row and after its last, so a load may run over a row's end, and the
+// results are clamped to the row.
+constexpr int kPad = 16;
 
-uint64_t Load8(const uint8_t* p) {
-    uint64_t w;
-    std::memcpy(&w, p, 8);
-    return w;
+#if defined(__SSE2__)
+inline unsigned OnesMask(const uint8_t* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(1))));
 }
+#else
+inline unsigned OnesMask(const uint8_t* p) {
+    unsigned m = 0;
+    for (int i = 0; i < 16; ++i) m |= unsigned(p[i] == 1) << i;
+    return m;
+}
+#endif
 
 // The first x in [x, end) whose byte is not 1 (end if none).
 int RunEnd(const uint8_t* m, int x, int end) {
-    while (x + 8 <= end && Load8(m + x) == kOnes) x += 8;
-    while (x < end && m[x] == 1) ++x;
-    return x;
+    for (; x < end; x += 16) {
+        const unsigned other = ~OnesMask(m + x) & 0xFFFFu;
+        if (other) return std::min(end, x + __builtin_ctz(other));
+    }
+    return end;
 }
 
-// The smallest x' <= x with every byte of [x', x] equal to 1, given m[x] == 1.
+// The smallest x' <= x with every byte of [x', x] equal to 1, given m[x] == 1; rows start at 0.
 int RunStart(const uint8_t* m, int x) {
-    while (x >= 8 && Load8(m + x - 8) == kOnes) x -= 8;
-    while (x > 0 && m[x - 1] == 1) --x;
-    return x;
+    int top = x + 1;  // bytes [top - 16, top) are looked at next
+    while (top > 0) {
+        const unsigned other = ~OnesMask(m + top - 16) & 0xFFFFu;
+        if (other) return std::max(0, top - 16 + (31 - __builtin_clz(other)) + 1);
+        top -= 16;
+    }
+    return 0;
 }
 
 // The first x in [x, end) whose byte is 1 (end if none).
 int NextFillable(const uint8_t* m, int x, int end) {
-    while (x + 8 <= end && (Load8(m + x) & kOnes) == 0) x += 8;
-    while (x < end && m[x] != 1) ++x;
-    return x;
+    for (; x < end; x += 16) {
+        const unsigned ones = OnesMask(m + x);
+        if (ones) return std::min(end, x + __builtin_ctz(ones));
+    }
+    return end;
+}
+
+// One row of the mask: 1 where the pixel's colour is `target` (or is not, with flip = 1).
+void BuildMaskRow(const uint32_t* src, uint8_t* m, int w, uint32_t target, uint8_t flip) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Sixteen pixels at a time: compare, then narrow the 32-bit answers to bytes.
+    const __m128i low = _mm_set1_epi32(0x00FFFFFF), want = _mm_set1_epi32(static_cast<int>(target));
+    const __m128i one = _mm_set1_epi8(1), flips = _mm_set1_epi8(static_cast<char>(flip));
+    auto eq = [&](int k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + k));
+        return _mm_cmpeq_epi32(_mm_and_si128(v, low), want);
+    };
+    for (; i + 16 <= w; i += 16) {
+        const __m128i lo = _mm_packs_epi32(eq(0), eq(4)), hi = _mm_packs_epi32(eq(8), eq(12));
+        const __m128i bytes = _mm_xor_si128(_mm_and_si128(_mm_packs_epi16(lo, hi), one), flips);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(m + i), bytes);
+    }
+#endif
+    for (; i < w; ++i) m[i] = static_cast<uint8_t>(((src[i] & 0x00FFFFFFu) == target) ^ flip);
 }
 
 }  // namespace
@@ -56,18 +96,21 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
 
     // Mask of the clip rectangle: which pixels may be filled.
     const int W = clip.Width(), H = clip.Height();
-    std::unique_ptr<uint8_t[]> mask(new uint8_t[static_cast<size_t>(W) * static_cast<size_t>(H)]);
-    for (int r = 0; r < H; ++r) {
-        const uint32_t* src = surface_->ScanLine(clip.Top + r) + clip.Left;
-        uint8_t* m = mask.get() + static_cast<size_t>(r) * W;
-        for (int i = 0; i < W; ++i) m[i] = static_cast<uint8_t>(((src[i] & 0x00FFFFFFu) == target) ^ flip);
-    }
-    auto row = [&](int r) { return mask.get() + static_cast<size_t>(r) * W; };
+    const size_t area = static_cast<size_t>(W) * static_cast<size_t>(H);
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[area + 2 * kPad]);
+    std::memset(buffer.get(), 0, kPad);
+    std::memset(buffer.get() + kPad + area, 0, kPad);
+    uint8_t* const mask = buffer.get() + kPad;
+    for (int r = 0; r < H; ++r)
+        BuildMaskRow(surface_->ScanLine(clip.Top + r) + clip.Left, mask + static_cast<size_t>(r) * W, W, target, flip);
+    auto row = [&](int r) { return mask + static_cast<size_t>(r) * W; };
 
     // Scanline fill with an explicit stack of taken spans whose neighbour rows are still to be
     // looked at. A span is marked taken as soon as it is found, so each pixel is taken once and
     // the stack never holds more spans than the region has.
     std::vector<raster::Span> region, stack;
+    region.reserve(256);
+    stack.reserve(256);
     auto take = [&](int r, int at) {
         uint8_t* m = row(r);
         const int x0 = RunStart(m, at), x1 = RunEnd(m, at, W);
@@ -87,9 +130,7 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
         }
     }
 
-    // Paint, row by row from the top.
-    std::sort(region.begin(), region.end(),
-              [](const raster::Span& a, const raster::Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
+    // Paint.
     TRect bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     for (const raster::Span& s : region) {
         brush.Span(s.y + clip.Top, s.x0 + clip.Left, s.x1 + clip.Left);
