@@ -73,6 +73,29 @@ TEST(LineWalk, MatchesTheReferenceOnRandomPolylines) {
     }
 }
 
+TEST(LineWalk, LongRowRunsKeepThePatternInBothDirections) {
+    // Nearly level lines paint long runs of one row at a time; the pattern must run on through
+    // them from any starting position, rightwards and leftwards, clipped or not.
+    const TPenStyle styles[] = {psDot, psDash, psDashDot, psDashDotDot};
+    for (TPenStyle style : styles)
+        for (int lead = 0; lead < 25; lead += 4)
+            for (int dir : {1, -1})
+                for (int rise : {0, 1, 3}) {
+                    const int x0 = dir > 0 ? -7 : 150, x1 = dir > 0 ? 150 : -7;
+                    const std::vector<TPoint> path{{x0, 5 - lead}, {x0, 5}, {x1, 5 + rise}};
+                    TBitmap fast, ref;
+                    for (TBitmap* bmp : {&fast, &ref}) {
+                        bmp->SetSize(140, 10);
+                        Noise(*bmp, 1);
+                        Apply(bmp->Canvas(), {style, 1, pmXor, clRed, true, clBlue});
+                    }
+                    fast.Canvas().Polyline(path);
+                    linetest::RefThinStroke(ref.Canvas(), path);
+                    ASSERT_EQ(linetest::FirstDifference(fast.Surface(), ref.Surface()), "")
+                        << "style " << style << " " << linetest::Describe(path);
+                }
+}
+
 TEST(LineWalk, ClosedPathsAndPlottedPixelsFollowThePattern) {
     // StrokePath closing the path, and the pixel-by-pixel plotter used for curved outlines,
     // both run the pattern on from pixel to pixel.

@@ -37,8 +37,18 @@ struct MajorWalk {
     int64_t minor = 0;  // |difference| along the minor axis, <= major
     int bias = 0;       // 1 when the walk goes towards larger minor coordinates
 
+    // Below this every product the walk needs fits in 64 bits; 128-bit division is a library
+    // call several times slower, and most lines are short.
+    static constexpr int64_t kSmall = int64_t(1) << 30;
+
     // r(k) and its remainder, for 0 <= k <= major.
     void At(int64_t k, int64_t& r, int64_t& e) const {
+        if (major < kSmall) {
+            const int64_t n = 2 * k * minor + major - bias;
+            r = n / (2 * major);
+            e = n - r * 2 * major;
+            return;
+        }
         const Int128 n = Int128(2) * k * minor + major - bias;
         const Int128 q = n / (2 * Int128(major));
         r = static_cast<int64_t>(q);
@@ -47,7 +57,13 @@ struct MajorWalk {
     // The first k (clamped to [0, major]) with r(k) >= m.
     int64_t FirstReaching(int64_t m) const {
         if (m <= 0) return 0;
-        if (minor == 0) return major;
+        if (minor == 0 || m > minor) return major;
+        // Here 0 < m <= minor <= major.
+        if (major < kSmall) {
+            const int64_t n = 2 * major * m - major + bias, d = 2 * minor;
+            const int64_t k = (n + d - 1) / d;  // n > 0
+            return k > major ? major : k;
+        }
         const Int128 k = CeilDiv(Int128(2) * major * m - major + bias, Int128(2) * minor);
         return k > major ? major : static_cast<int64_t>(k);
     }

@@ -39,8 +39,10 @@ private:
     bool styled_ = false;
     TPenMode mode_ = pmCopy;
     uint32_t px_ = 0;                 // the pen's pixel value
-    uint32_t keep_[kMaxPeriod] = {};  // per pattern position: bits of the old pixel kept
-    uint32_t put_[kMaxPeriod] = {};   // and the bits XORed in
+    // Per pattern position: bits of the old pixel kept, and the bits XORed in. Only the first
+    // period_ entries are set, and only when the plotter is visible.
+    uint32_t keep_[kMaxPeriod];
+    uint32_t put_[kMaxPeriod];
     int period_ = 1;
     int phase_ = 0;                   // pattern position of the next pixel
     int64_t bl_ = 0, bt_ = 0, br_ = 0, bb_ = 0;  // bounds of what was plotted, empty if br_ <= bl_
