@@ -13,7 +13,7 @@ constexpr int kMaxRowPixels = 65536;
 // shares instead of copying) and moves back if making the result fails, so a failure leaves
 // the bitmap as it was; on success the result's picture moves into the bitmap. make(source,
 // result) gives the result the source's size and the reversed pixels, rows addressed through
-// ScanLine.
+// ScanLine; it may fail only before it moves a pixel.
 template <class Make>
 void Reverse(TBitmap& bitmap, Make make) {
     const bool transparent = bitmap.Transparent();
