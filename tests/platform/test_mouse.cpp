@@ -76,11 +76,10 @@ TEST_F(MouseTest, MovesWithoutButtonsArriveInsideOnly) {
     EXPECT_EQ(form->events[0].X, 30);
 }
 
-TEST_F(MouseTest, DoubleClickArrivesAsTwoPressesAndReleasesPlusDblClick) {
+TEST_F(MouseTest, DoubleClickArrivesAsTwoPressesAndReleasesPlusDblClickInPlaceOfTheSecondClick) {
     StartAt(20, 20);
     DoubleClick(box(), 20, 20);
-    std::string kinds = form->Kinds();
-    EXPECT_EQ(kinds, "down click up down dblclick click up");
+    EXPECT_EQ(form->Kinds(), "down click up down dblclick up");
     int presses = 0;
     for (const auto& e : form->events)
         if (e.What == "down") { ++presses; EXPECT_EQ(e.X, 20); }

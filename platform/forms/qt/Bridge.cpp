@@ -165,9 +165,12 @@ void TPlatformBridge::MouseRelease(TControl* c, QMouseEvent* e) {
     Application->Dispatch([&] { c->MouseUp(b, shift, p.x(), p.y()); });
 }
 
+// Qt sends the second press of a double click as a press, then this event. The double click
+// takes the place of the click that the release would otherwise fire.
 void TPlatformBridge::MouseDoubleClick(TControl* c, QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && Inside(c->widget_, e))
-        Application->Dispatch([&] { c->DblClick(); });
+    if (e->button() != Qt::LeftButton || !Inside(c->widget_, e)) return;
+    c->leftPressed_ = false;
+    Application->Dispatch([&] { c->DblClick(); });
 }
 
 void TPlatformBridge::Key(TControl* c, QWidget* w, QKeyEvent* e, bool up) {
