@@ -57,13 +57,18 @@ struct XorOp {
         for (int64_t i = 0; i < n; ++i) p[i] ^= x;
     }
 };
+// Kind: 0 general; 1 every position keeps the whole pixel (XOR, NOT), so d ^= put; 2 none
+// keeps anything (copy with painted gaps), so d = put.
+template <int Kind>
 struct PatternOp {
     const uint32_t* keep;
     const uint32_t* put;
     int period;
     int i;
     void operator()(uint32_t& d) {
-        d = (d & keep[i]) ^ put[i];
+        if constexpr (Kind == 1) d ^= put[i];
+        else if constexpr (Kind == 2) d = put[i];
+        else d = (d & keep[i]) ^ put[i];
         if (++i == period) i = 0;
     }
     void Run(uint32_t* data, ptrdiff_t off, int dir, int64_t n) {
@@ -220,7 +225,14 @@ void PenPlotter::Segment(TPoint a, TPoint b) {
         };
         if (styled_) {
             Advance(static_cast<uint64_t>(ks));
-            walk(PatternOp{keep_, put_, period_, phase_});
+            bool allKeep = true, noneKeep = true;
+            for (int i = 0; i < period_; ++i) {
+                allKeep = allKeep && keep_[i] == ~0u;
+                noneKeep = noneKeep && keep_[i] == 0;
+            }
+            if (allKeep) walk(PatternOp<1>{keep_, put_, period_, phase_});
+            else if (noneKeep) walk(PatternOp<2>{keep_, put_, period_, phase_});
+            else walk(PatternOp<0>{keep_, put_, period_, phase_});
         } else if (mode_ == pmCopy) {
             walk(CopyOp{px_});
         } else {
