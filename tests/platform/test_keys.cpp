@@ -82,3 +82,12 @@ TEST_F(KeyTest, FormSettingKeyToZeroKeepsItFromTheFocusedControl) {
     const std::vector<TKeyForm::Seen> expected{{"form", 'V', ssCtrl}};
     EXPECT_EQ(form->log, expected);
 }
+
+TEST_F(KeyTest, ShiftStateOfAKeyLeavesOutTheMouseButtonsHeld) {
+    Move(form->focused, 50, 50);
+    Press(form->focused, 50, 50);
+    KeyRelease(form.get(), Qt::Key_S, Qt::ControlModifier);
+    Release(form->focused, 50, 50);
+    ASSERT_FALSE(form->log.empty());
+    EXPECT_EQ(form->log[0].shift, ssCtrl);
+}

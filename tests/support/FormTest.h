@@ -65,7 +65,8 @@ inline QPoint WindowPoint(const TControl* c, int x, int y) {
     return c->Widget()->mapTo(c->Widget()->window(), QPoint(x, y));
 }
 
-// Mouse input at control coordinates, through the window.
+// Mouse input at control coordinates, through the window. (QTest sends an event at the
+// window's point (0, 0) to its centre instead: keep away from the window's top-left pixel.)
 inline void Press(const TControl* c, int x, int y, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = {}) {
     QTest::mousePress(WindowOf(c), b, m, WindowPoint(c, x, y));
 }

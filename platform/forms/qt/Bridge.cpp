@@ -182,7 +182,7 @@ void TPlatformBridge::Key(TControl* c, QWidget* w, QKeyEvent* e, bool up) {
     // A form with key preview has seen the key already.
     if (auto* f = dynamic_cast<TForm*>(c); f && f->KeyPreview()) return;
     WORD key = VirtualKeyOf(*e);
-    const TShiftState shift = ShiftOf(e->modifiers(), QApplication::mouseButtons());
+    const TShiftState shift = ShiftOf(e->modifiers(), Qt::NoButton);
     Application->Dispatch([&] { up ? wc->KeyUp(key, shift) : wc->KeyDown(key, shift); });
 }
 
@@ -205,7 +205,7 @@ bool TPlatformBridge::WindowEvent(TForm* form, QEvent* e) {
             if (!form->KeyPreview() || (up && ke->isAutoRepeat())) return false;
             const WORD original = VirtualKeyOf(*ke);
             WORD key = original;
-            const TShiftState shift = ShiftOf(ke->modifiers(), QApplication::mouseButtons());
+            const TShiftState shift = ShiftOf(ke->modifiers(), Qt::NoButton);
             Application->Dispatch([&] { up ? form->KeyUp(key, shift) : form->KeyDown(key, shift); });
             return original != 0 && key == 0;
         }

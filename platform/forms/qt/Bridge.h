@@ -38,6 +38,7 @@ inline TRect ToTRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.w
 // Fills r (clipped to the surface) with one pixel value.
 void FillSurfaceRect(TSurface& s, const TRect& r, uint32_t px);
 
+// The shift state of an input event; key events carry the modifier keys only.
 TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 // The virtual-key code of a key event: letters are their upper-case ASCII codes.
 WORD VirtualKeyOf(const QKeyEvent& e);
