@@ -160,7 +160,17 @@ RoundShape::RoundShape(int64_t left, int64_t top, int64_t right, int64_t bottom,
     rx_ = std::clamp<int64_t>(rx2, 0, right - left);
     ry_ = std::clamp<int64_t>(ry2, 0, bottom - top);
     if (rx_ == 0 || ry_ == 0) rx_ = ry_ = 0;
+    Prepare();
+}
+
+void RoundShape::Prepare() {
     exact_ = rx_ < (int64_t(1) << 31) && ry_ < (int64_t(1) << 31);
+    small_ = rx_ < (int64_t(1) << 15) && ry_ < (int64_t(1) << 15);
+    if (small_) {
+        rx2_ = rx_ * rx_;
+        ry2_ = ry_ * ry_;
+        rxry2_ = rx2_ * ry2_;
+    }
 }
 
 RoundShape RoundShape::Grown(int64_t d) const {
@@ -171,7 +181,7 @@ RoundShape RoundShape::Grown(int64_t d) const {
     r.y1_ += 2 * d;
     r.rx_ += 2 * d;
     r.ry_ += 2 * d;
-    r.exact_ = r.rx_ < (int64_t(1) << 31) && r.ry_ < (int64_t(1) << 31);
+    r.Prepare();
     return r;
 }
 
@@ -185,11 +195,13 @@ RoundShape RoundShape::Shrunk(int64_t d) const {
     r.ry_ = std::max<int64_t>(0, ry_ - 2 * d);
     if (r.rx_ == 0 || r.ry_ == 0) r.rx_ = r.ry_ = 0;
     if (r.Empty()) r.x0_ = r.x1_ = r.y0_ = r.y1_ = 0;
+    r.Prepare();
     return r;
 }
 
 bool RoundShape::Fits(int64_t e, int64_t dy) const {
     if (e <= 0) return true;
+    if (small_) return e * e * ry2_ + dy * dy * rx2_ <= rxry2_;
     if (exact_) {
         const I128 rx2 = I128(rx_) * rx_, ry2 = I128(ry_) * ry_;
         return I128(e) * e * ry2 + I128(dy) * dy * rx2 <= rx2 * ry2;
@@ -199,10 +211,18 @@ bool RoundShape::Fits(int64_t e, int64_t dy) const {
 }
 
 int64_t RoundShape::MaxOffset(int64_t dy) const {
-    const long double h = static_cast<long double>(rx_) *
-                          sqrtl(static_cast<long double>(ry_ - dy) * static_cast<long double>(ry_ + dy)) /
-                          static_cast<long double>(ry_);
-    int64_t e = h >= static_cast<long double>(rx_) ? rx_ : static_cast<int64_t>(h);
+    // An estimate, corrected below by exact tests.
+    int64_t e;
+    if (small_) {
+        const double h = static_cast<double>(rx_) * std::sqrt(static_cast<double>(ry2_ - dy * dy)) / static_cast<double>(ry_);
+        e = static_cast<int64_t>(h);
+    } else {
+        const long double h = static_cast<long double>(rx_) *
+                              sqrtl(static_cast<long double>(ry_ - dy) * static_cast<long double>(ry_ + dy)) /
+                              static_cast<long double>(ry_);
+        e = h >= static_cast<long double>(rx_) ? rx_ : static_cast<int64_t>(h);
+    }
+    e = std::min(e, rx_);
     while (e > 0 && !Fits(e, dy)) --e;
     while (e < rx_ && Fits(e + 1, dy)) ++e;
     // Pixel centres sit at odd half-pixel positions: keep the offsets that land on one.

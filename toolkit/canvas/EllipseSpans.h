@@ -45,10 +45,13 @@ private:
     // that is still inside the corner ellipse dy half pixels away from its centre row.
     int64_t MaxOffset(int64_t dy) const;
     bool Fits(int64_t e, int64_t dy) const;
+    void Prepare();  // derives the fields below from the radii
 
     int64_t x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;  // edges in half pixels (even)
     int64_t rx_ = 0, ry_ = 0;                    // corner radii in half pixels
     bool exact_ = true;                          // radii small enough for 128-bit products
+    bool small_ = true;                          // and for 64-bit ones (figures up to 32767 pixels)
+    int64_t rx2_ = 0, ry2_ = 0, rxry2_ = 0;      // rx^2, ry^2, rx^2 ry^2 when small_
 };
 
 // The one-pixel boundary of a shape's row: the pixels of the row that have a 4-neighbour
