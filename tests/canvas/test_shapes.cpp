@@ -45,6 +45,12 @@ void Noise(TSurface& s, unsigned seed) {
         for (int x = 0; x < s.Width(); ++x) s.ScanLine(y)[x] = kPixelOpaque | (rng() & 0x00FFFFFFu);
 }
 
+std::string Describe(const std::vector<TPoint>& pts) {
+    std::ostringstream out;
+    for (const TPoint& p : pts) out << "(" << p.X << "," << p.Y << ") ";
+    return out.str();
+}
+
 struct GridCase {
     const char* name;
     Draw draw;
@@ -546,6 +552,35 @@ TEST(Polygon, OutlineIsTheClosedPolyline) {
         ring.Canvas().SetPixel(pts[0].X, pts[0].Y, clBlack);
         SCOPED_TRACE(trial);
         EXPECT_EQ(Grid(poly), Grid(ring));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Without self-crossings the styled outline is the closed polyline's, pattern phase included.
+TEST(Polygon, DashPatternRunsOnAroundTheOutline) {
+    const std::vector<std::vector<TPoint>> shapes = {
+        {{2, 2}, {30, 2}, {30, 20}, {2, 20}},
+        {{16, 1}, {30, 14}, {16, 27}, {2, 14}},
+        {{5, 3}, {33, 6}, {28, 25}, {9, 21}, {3, 12}},
+    };
+    for (TPenStyle style : {psDot, psDash, psDashDot}) {
+        for (const auto& pts : shapes) {
+            SCOPED_TRACE(Describe(pts) + " style " + std::to_string(style));
+            TBitmap poly, line;
+            for (TBitmap* b : {&poly, &line}) {
+                Prepare(*b, 36, 30);
+                b->Canvas().Pen.SetStyle(style);
+                b->Canvas().Brush.SetStyle(bsClear);
+            }
+            poly.Canvas().Polygon(pts);
+            std::vector<TPoint> loop = pts;
+            loop.push_back(pts[0]);
+            line.Canvas().Polyline(loop);
+            EXPECT_EQ(Grid(poly), Grid(line));
+        }
     }
 }
 
