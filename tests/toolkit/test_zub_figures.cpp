@@ -105,8 +105,9 @@ TEST(LineWithEnds, SolidFlagAloneChangesNothing) {
 TEST(LineWithEnds, DotIsASolidDiscOfThePenWidthAndThePenStaysStyled) {
     TBrush clear;
     clear.SetStyle(bsClear);
-    for (int width : {5, 1}) {
-        const TPen dotted = MakePen(clRed, width, psDot);
+    // A clear pen shows the outline too: the disc is drawn with a solid pen whatever the style.
+    for (auto [width, style] : {std::pair{5, psDot}, std::pair{1, psDot}, std::pair{1, psClear}}) {
+        const TPen dotted = MakePen(clRed, width, style);
         TBitmap drawn, expected;
         PreparePair(drawn, expected, 60, 60, dotted, clear);
         LineWithEnds(drawn.Canvas(), {20, 20}, {55, 30}, true, false, false);
@@ -117,10 +118,11 @@ TEST(LineWithEnds, DotIsASolidDiscOfThePenWidthAndThePenStaysStyled) {
         ref.Brush.SetStyle(bsSolid);
         ref.Brush.SetColor(clRed);
         ref.Ellipse(16, 16, 24, 24);
-        EXPECT_EQ(Difference(drawn, expected), "") << "pen width " << width;
+        EXPECT_EQ(Difference(drawn, expected), "") << "pen width " << width << " style " << style;
         EXPECT_EQ(drawn.Canvas().Pixel(20, 20), clRed);  // the centre is filled
-        EXPECT_TRUE(SamePen(drawn.Canvas().Pen, dotted)) << "pen width " << width;
-        EXPECT_TRUE(SameBrush(drawn.Canvas().Brush, clear)) << "pen width " << width;
+        EXPECT_EQ(drawn.Canvas().Pixel(16, 20), clRed);  // and the outline drawn
+        EXPECT_TRUE(SamePen(drawn.Canvas().Pen, dotted)) << "pen width " << width << " style " << style;
+        EXPECT_TRUE(SameBrush(drawn.Canvas().Brush, clear)) << "pen width " << width << " style " << style;
     }
 }
 

@@ -178,6 +178,22 @@ TEST(PyramidFill, FiveByFourStrokeByStroke) {
     EXPECT_TRUE(SamePen(cv.Pen, OddPen()));
 }
 
+// The insets round halves away from zero: 6 x 4 has HW = 3, HH = 2, so row j = 1 is inset
+// RoundOff(1.5) = 2 from each side, and row j = 2 (inset 3) is empty.
+TEST(PyramidFill, InsetsRoundHalvesUp) {
+    TBitmap bmp;
+    bmp.SetSize(8, 6);
+    ZubStrokeRecorder rec(bmp.Canvas());
+    PyramidFill(bmp.Canvas(), Rect(0, 0, 6, 4), clBlack, clRed);
+    ASSERT_EQ(rec.strokes.size(), 12u);  // 8 side strokes, no centre, 4 row strokes
+    const std::vector<ZubStroke> rows(rec.strokes.begin() + 8, rec.strokes.end());
+    const std::vector<ZubStroke> expected = {
+        {Rect(0, 0, 6, 1), 0x000000}, {Rect(0, 4, 6, 5), 0x000000},
+        {Rect(2, 1, 4, 2), 0x000080}, {Rect(2, 3, 4, 4), 0x000080},
+    };
+    EXPECT_EQ(rows, expected);
+}
+
 // Top and bottom strokes mirror each other about the middle row; along the middle row and
 // the middle column the colour brightens from the edge to the to colour at the centre.
 TEST(PyramidFill, BandsMirrorTopToBottomAndBrightenTowardsTheCentre) {
