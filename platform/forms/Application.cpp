@@ -4,8 +4,6 @@
 #include <QWidget>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <vector>
 #include "Exceptions.h"
 #include "dialogs/MessageBox.h"

@@ -21,8 +21,7 @@ TControl::TControl(TComponent* owner, QWidget* widget, bool hasCanvas) : TCompon
     } else {
         widget_->setAutoFillBackground(true);
     }
-    FontChanged();
-    ApplyWidgetPalette();
+    FontChanged();  // also applies the palette
 }
 
 TControl::~TControl() {
@@ -66,7 +65,6 @@ void TControl::UpdateBounds(int left, int top, int width, int height, bool fromW
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (left == left_ && top == top_ && width == width_ && height == height_) return;
-    const int oldW = ClientWidth(), oldH = ClientHeight();
     const TRect oldBounds = BoundsRect();
     const bool resized = width != width_ || height != height_;
     left_ = left;
@@ -84,7 +82,7 @@ void TControl::UpdateBounds(int left, int top, int width, int height, bool fromW
             screen_->Resize(ClientWidth(), ClientHeight(), PixelOf(ColorToRGB(color_)));
             Invalidate();
         }
-        if (auto* wc = dynamic_cast<TWinControl*>(this)) wc->ParentResized(oldW, oldH);
+        if (auto* wc = dynamic_cast<TWinControl*>(this)) wc->ClientResized();
     }
     BoundsChanged();
     if (resized && !Loading()) {

@@ -1,5 +1,5 @@
-// A group box: a container drawn with an etched frame and its caption on the frame's top line,
-// in its font and colour. Children are placed in its own coordinates, from its top-left corner.
+// A group box: a container drawn with an etched frame and its caption over the frame's top
+// line, in its font and colour. Children are placed in its own coordinates, from its top-left corner.
 #pragma once
 #include "WinControl.h"
 
@@ -13,4 +13,7 @@ public:
 protected:
     void CaptionChanged() override;
     void FontChanged() override;
+
+private:
+    int textHeight_ = 13;  // the caption's line, in the current font
 };

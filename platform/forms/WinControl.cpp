@@ -61,7 +61,7 @@ void TWinControl::Realign() {
     }
 }
 
-void TWinControl::ParentResized(int, int) {
+void TWinControl::ClientResized() {
     const int W = ClientWidth(), H = ClientHeight();
     for (TControl* c : controls_) {
         if (c->align_ != alNone) continue;

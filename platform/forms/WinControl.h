@@ -34,8 +34,8 @@ private:
     friend class TPlatformBridge;
     void InsertControl(TControl* c);
     void RemoveControl(TControl* c);
-    // After the client size changed from (oldW, oldH): move anchored children, then realign.
-    void ParentResized(int oldW, int oldH);
+    // After the client size changed: apply the children's anchors, then realign.
+    void ClientResized();
 
     std::vector<TControl*> controls_;
     bool tabStop_ = false;
