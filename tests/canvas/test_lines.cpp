@@ -106,6 +106,26 @@ TEST(Polyline, FewerThanTwoPointsDrawNothing) {
     EXPECT_EQ(changes, 0);
 }
 
+TEST(Polyline, NoSurfaceOrEmptyClipDrawsNothing) {
+    TCanvas detached;
+    detached.Polyline({{0, 0}, {10, 10}});
+    detached.Pen.SetWidth(5);
+    detached.LineTo(20, 3);
+    EXPECT_EQ(detached.PenPos, Point(20, 3));
+
+    TBitmap bmp;
+    bmp.SetSize(4, 4);
+    int changes = 0;
+    bmp.Canvas().OnChange = [&](const TRect&) { ++changes; };
+    bmp.Canvas().SetClipRect(Rect(2, 2, 2, 4));
+    for (int width : {1, 3}) {
+        bmp.Canvas().Pen.SetWidth(width);
+        bmp.Canvas().Polyline({{0, 0}, {4, 4}, {0, 3}});
+    }
+    EXPECT_EQ(Grid(bmp), Rows({"....", "....", "....", "...."}));
+    EXPECT_EQ(changes, 0);
+}
+
 TEST(Polyline, SelfCrossingThinPathInvertsTheCrossingTwice) {
     // The one-pixel pen draws segment by segment, as the platform does: a pixel where two
     // segments cross is inverted twice in XOR mode and shows the background.
