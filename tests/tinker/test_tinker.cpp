@@ -1,0 +1,312 @@
+// The Tinker window driven through real clicks: the colours from the cycle, the clears and the
+// gradient of the window, the line after the shaded strokes, the status bar on the header, the
+// window's paint limited to the part being painted, resizing, and start-up without the logo.
+#include <fstream>
+#include <sstream>
+#include "TinkerTest.h"
+
+using namespace formtest;
+using namespace tinkertest;
+
+namespace {
+
+// A form that runs in the folder of the start-up bitmaps.
+class TinkerTest : public ::testing::Test {
+protected:
+    ScopedFolder in{ASSETS_DIR};
+    FormPtr<TfrmTinker> form = CreateForm<TfrmTinker>();
+    TInitialStuffPanel& panel() { return *form->InitialStuff; }
+    void ClickButton(TControl* b) { Click(b, b->Width() / 2, b->Height() / 2); }
+    TColor WindowPixel(int x, int y) { return SurfacePixel(form.get(), x, y); }
+    TColor HeaderPixel(int x, int y) { return SurfacePixel(form->pnlHeader, x, y); }
+    // The To-coloured pixels of row y between x0 and x1 of the window.
+    int CountInRow(int y, int x0, int x1, TColor colour) {
+        int n = 0;
+        for (int x = x0; x < x1; ++x) n += WindowPixel(x, y) == colour;
+        return n;
+    }
+};
+
+// In a death-test child each check prints what failed and counts; the exit code is the count.
+struct ChildChecks {
+    int failures = 0;
+    void Check(bool ok, const std::string& what) {
+        if (!ok) {
+            ++failures;
+            fprintf(stderr, "FAILED: %s\n", what.c_str());
+        }
+    }
+    [[noreturn]] void Exit() {
+        fflush(stderr);
+        std::_Exit(failures);
+    }
+};
+
+std::string Hex(TColor c) {
+    std::ostringstream s;
+    s << std::hex << c;
+    return s.str();
+}
+
+}  // namespace
+
+TEST(TinkerFreshStart, SwatchesTakeTheFirstTwoCycleColoursAndTheButtonsTheNext) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A child process, so the colour cycle starts where a started program's does.
+    EXPECT_EXIT(
+        {
+            ChildChecks c;
+            ScopedFolder in(ASSETS_DIR);
+            auto form = CreateForm<TfrmTinker>();
+            TInitialStuffPanel& p = *form->InitialStuff;
+            c.Check(form->ccFrom->Colour == clMaroon, "ccFrom " + Hex(form->ccFrom->Colour));
+            c.Check(form->ccTo->Colour == clRed, "ccTo " + Hex(form->ccTo->Colour));
+            c.Check(SurfacePixel(form->ccFrom, 14, 11) == clMaroon, "ccFrom shows maroon");
+            c.Check(SurfacePixel(form->ccTo, 0, 0) == clRed, "ccTo shows red");
+            c.Check(p.FromColour() == clWhite && p.ToColour() == clRed, "shapes start white and red");
+            c.Check(SurfacePixel(form.get(), 10, 500) == clWhite, "window starts white");
+            Click(p.btnFromColour, 30, 12);
+            c.Check(p.FromColour() == clGreen, "first FromColour gives green: " + Hex(p.FromColour()));
+            c.Check(SurfacePixel(p.shpFromColour, 14, 11) == clGreen, "the From shape shows green");
+            Click(p.btnToColour, 30, 12);
+            c.Check(p.ToColour() == clLime, "then ToColour gives lime: " + Hex(p.ToColour()));
+            form.reset();
+            c.Exit();
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(TinkerTest, SwatchClicksAdvanceTheSharedCycle) {
+    // The swatches and the From/To buttons hand out the one cycle in call order.
+    const TColor from = form->ccFrom->Colour, to = form->ccTo->Colour;
+    EXPECT_EQ(to, CycleAfter(from));
+    Click(form->ccFrom, 5, 5);
+    EXPECT_EQ(form->ccFrom->Colour, CycleAfter(to));
+    EXPECT_EQ(form->ccTo->Colour, to);
+    ClickButton(panel().btnToColour);
+    EXPECT_EQ(panel().ToColour(), CycleAfter(form->ccFrom->Colour));
+    Click(form->ccTo, 27, 22);  // the bottom-right pixel is still the swatch
+    EXPECT_EQ(form->ccTo->Colour, CycleAfter(panel().ToColour()));
+    Settle();
+    EXPECT_EQ(SurfacePixel(form->ccFrom, 0, 0), form->ccFrom->Colour);
+    EXPECT_EQ(SurfacePixel(form->ccTo, 27, 22), form->ccTo->Colour);
+    // The shapes' colours never reach the swatches, nor the swatches' the shapes.
+    EXPECT_EQ(panel().FromColour(), clWhite);
+}
+
+TEST_F(TinkerTest, GraduClearRunsFromTheFromColourOnTopTowardsTheToColour) {
+    ClickButton(panel().btnFromColour);
+    const TColor from = panel().FromColour(), to = panel().ToColour();
+    ClickButton(panel().btnGraduClear);
+    const int h = form->ClientHeight();
+    for (int y : {0, 1, 100, 370, h - 1})
+        EXPECT_EQ(WindowPixel(10, y), BlendColour(from, to, static_cast<float>(y) / h)) << "row " << y;
+    // The whole row, in the gaps the panel leaves, is one colour.
+    EXPECT_EQ(WindowPixel(1015, 400), WindowPixel(0, 400));
+    // The screen shows it.
+    const QImage shot = ScreenOf(form.get());
+    EXPECT_EQ(ScreenPixel(shot, 10, 370), WindowPixel(10, 370));
+}
+
+TEST_F(TinkerTest, RepaintingPartOfTheWindowClearsOnlyThatPartWithTheCurrentFromColour) {
+    ClickButton(panel().btnGraduClear);
+    ClickButton(panel().btnFromColour);  // the repaint takes the new From colour
+    const TColor gradient = WindowPixel(150, 500);
+    ASSERT_NE(gradient, panel().FromColour());
+    // A window over part of ours, then gone: that part is painted again.
+    auto* cover = new TPanel(form.get());
+    cover->SetParent(form.get());
+    cover->SetBounds(100, 450, 120, 80);
+    Settle();
+    cover->Hide();
+    Settle();
+    delete cover;
+    EXPECT_EQ(WindowPixel(100, 450), panel().FromColour());
+    EXPECT_EQ(WindowPixel(219, 529), panel().FromColour());
+    EXPECT_EQ(WindowPixel(150, 500), panel().FromColour());
+    // Around it the gradient stays.
+    EXPECT_EQ(WindowPixel(99, 500), gradient);
+    EXPECT_EQ(WindowPixel(220, 500), gradient);
+    EXPECT_NE(WindowPixel(150, 449), panel().FromColour());
+    EXPECT_NE(WindowPixel(150, 530), panel().FromColour());
+    // A paint of the whole window replaces the whole drawing.
+    form->Invalidate();
+    Settle();
+    EXPECT_EQ(WindowPixel(10, 700), panel().FromColour());
+    EXPECT_EQ(WindowPixel(1015, 60), panel().FromColour());
+}
+
+TEST_F(TinkerTest, SolidClearFillsWithTheFromColourAndLeavesItOnTheWindowBrush) {
+    ClickButton(panel().btnGraduClear);
+    ClickButton(panel().btnFromColour);
+    ClickButton(panel().btnSolidClear);
+    EXPECT_EQ(WindowPixel(0, 41), panel().FromColour());
+    EXPECT_EQ(WindowPixel(1015, 740), panel().FromColour());
+    EXPECT_EQ(form->Canvas()->Brush.Color(), panel().FromColour());
+    EXPECT_EQ(form->Canvas()->Brush.Style(), bsSolid);
+}
+
+TEST_F(TinkerTest, LineAfterLinesIsTwoPixelsWideInTheToColour) {
+    // The line runs from (300, 300) to (600, 600); row 450 crosses it near x = 450.
+    const TColor to = panel().ToColour();
+    ClickButton(panel().btnLine);
+    EXPECT_EQ(CountInRow(450, 430, 470, to), 1);
+    ClickButton(panel().btnLines);
+    EXPECT_NE(WindowPixel(150, 100), panel().FromColour()) << "the shaded band";
+    EXPECT_EQ(form->Canvas()->Pen.Width(), 2);
+    ClickButton(panel().btnLine);
+    EXPECT_EQ(WindowPixel(150, 100), panel().FromColour()) << "the line clears first";
+    EXPECT_GE(CountInRow(450, 430, 470, to), 2);
+    EXPECT_EQ(form->Canvas()->Pen.Color(), to);
+    EXPECT_EQ(form->Canvas()->Pen.Width(), 2);
+    EXPECT_EQ(form->Canvas()->Brush.Color(), panel().FromColour());
+}
+
+TEST_F(TinkerTest, LineToFarCoordinatesIsCutAtTheWindowEdge) {
+    panel().spinFromX->SetValue(-999999);
+    panel().spinFromY->SetValue(-999999);
+    panel().spinToX->SetValue(999999);
+    panel().spinToY->SetValue(999999);
+    ClickButton(panel().btnLine);
+    EXPECT_EQ(WindowPixel(0, 0), panel().ToColour());
+    EXPECT_EQ(WindowPixel(450, 450), panel().ToColour());
+    EXPECT_EQ(WindowPixel(740, 740), panel().ToColour());
+    EXPECT_EQ(WindowPixel(451, 450), panel().FromColour());
+}
+
+TEST_F(TinkerTest, SolidIsAlwaysEnabledAndArrowChangesNothingElse) {
+    EXPECT_TRUE(panel().ckbSolid->Enabled());
+    ClickButton(panel().ckbArrow);
+    EXPECT_TRUE(panel().ckbArrow->Checked());
+    EXPECT_TRUE(panel().ckbSolid->Enabled());
+    ClickButton(panel().ckbSolid);
+    EXPECT_TRUE(panel().ckbSolid->Checked());
+}
+
+TEST_F(TinkerTest, PyramidClearCoversTheWindowFromTheEdgesToTheCentre) {
+    ClickButton(panel().btnPyramidClear);
+    const int w = form->ClientWidth(), h = form->ClientHeight();
+    EXPECT_EQ(WindowPixel(0, h / 2), panel().FromColour());
+    EXPECT_EQ(WindowPixel(w / 2, 0), panel().FromColour());
+    EXPECT_EQ(WindowPixel(w / 2, h / 2), panel().ToColour());
+}
+
+TEST_F(TinkerTest, StatusBarPaintsTheHeaderThroughItsCopyWithTheLogoAndOneUnpaintedColumn) {
+    const TColor from = form->ccFrom->Colour, to = form->ccTo->Colour;
+    ASSERT_EQ(form->bmpHeader->Width(), 1016);
+    ASSERT_EQ(form->bmpHeader->Height(), 41);
+    ClickButton(panel().btnStatusBar);
+    // A = (0, 0, 508, 41) from the From swatch to the To swatch; B = (509, 0, 1016, 41) back.
+    EXPECT_EQ(HeaderPixel(0, 20), from);
+    EXPECT_EQ(HeaderPixel(254, 20), BlendColour(from, to, 0.5f));
+    EXPECT_EQ(HeaderPixel(509, 20), to);
+    EXPECT_EQ(HeaderPixel(1015, 20), BlendColour(to, from, 506.0f / 507.0f));
+    // No border two pixels in: the gradient runs on there.
+    EXPECT_EQ(HeaderPixel(2, 2), BlendColour(from, to, 2.0f / 508.0f));
+    // The column x = 508 is what the copy holds there: white, as a freshly sized bitmap is.
+    EXPECT_EQ(HeaderPixel(508, 20), clWhite);
+    // The logo at (1016 - 85, 1), its key colour left out.
+    const TBitmap& logo = *form->bmpLogo;
+    const TColor key = logo.TransparentColor();
+    int drawn = 0, left = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const TColor l = logo.Canvas().Pixel(x, y);
+            const TColor shown = HeaderPixel(931 + x, 1 + y);
+            if (l == key) {
+                left += shown == form->bmpHeader->Canvas().Pixel(931 + x, 1 + y) && shown != key;
+            } else {
+                EXPECT_EQ(shown, l) << x << "," << y;
+                ++drawn;
+            }
+        }
+    EXPECT_GT(drawn, 100);
+    EXPECT_GT(left, 100);
+    // The header and its copy show the same.
+    for (int x : {0, 300, 508, 700, 931, 1000}) EXPECT_EQ(HeaderPixel(x, 30), form->bmpHeader->Canvas().Pixel(x, 30)) << x;
+}
+
+TEST_F(TinkerTest, WideningTheWindowRepaintsTheStatusBarAcrossTheNewWidth) {
+    form->Widget()->resize(1216, 741);
+    Settle();
+    EXPECT_EQ(form->pnlHeader->Width(), 1216);
+    EXPECT_EQ(form->bmpHeader->Width(), 1216);
+    EXPECT_EQ(form->bmpHeader->Height(), 41);
+    const TColor from = form->ccFrom->Colour, to = form->ccTo->Colour;
+    // The resize paints the bar into the copy across the new width. (It copies it onto the
+    // header too, but the header, resized with the window, then paints itself plain.)
+    TCanvas& copy = form->bmpHeader->Canvas();
+    EXPECT_EQ(copy.Pixel(0, 10), from);
+    EXPECT_EQ(copy.Pixel(609, 10), to);
+    EXPECT_EQ(copy.Pixel(1215, 10), BlendColour(to, from, 606.0f / 607.0f));
+    // The logo's left edge 85 pixels left of the new right edge.
+    const TBitmap& logo = *form->bmpLogo;
+    int logoPixels = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const TColor l = logo.Canvas().Pixel(x, y);
+            if (l == logo.TransparentColor()) continue;
+            EXPECT_EQ(copy.Pixel(1131 + x, 1 + y), l) << x << "," << y;
+            ++logoPixels;
+        }
+    EXPECT_GT(logoPixels, 100);
+    // "StatusBar" shows the copy on the header.
+    ClickButton(panel().btnStatusBar);
+    for (int x : {0, 609, 1131, 1215}) EXPECT_EQ(HeaderPixel(x, 10), copy.Pixel(x, 10)) << x;
+    // The panel keeps its size and moves its centre proportionally.
+    EXPECT_EQ(panel().pnlInitialStuff->Width(), 255);
+    EXPECT_NEAR(panel().pnlInitialStuff->Left() + 127, (588 + 127) * 1216.0 / 1016, 1.0);
+}
+
+namespace {
+
+// Start-up in a folder without a usable logo.
+struct BrokenLogoCase {
+    const char* what;
+    const char* fileContent;  // null: no file at all
+    const char* message;
+};
+
+class TinkerBrokenLogo : public ::testing::TestWithParam<BrokenLogoCase> {};
+
+}  // namespace
+
+TEST_P(TinkerBrokenLogo, IsReportedAsStatedAndEveryButtonStillWorks) {
+    const BrokenLogoCase& c = GetParam();
+    TempFolder empty;
+    if (c.fileContent) std::ofstream(empty.Path() / "Zub_80x40.bmp") << c.fileContent;
+    ScopedFolder in(empty.Path());
+    MessageBoxRecorder boxes;
+    auto form = CreateForm<TfrmTinker>();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].Text, c.message);
+    EXPECT_EQ(boxes.shown[0].Icon, miStop);
+    EXPECT_EQ(boxes.shown[0].Caption, Application->Title());
+
+    // The swatches, the logo and the header copy all exist.
+    ASSERT_NE(form->ccFrom, nullptr);
+    ASSERT_NE(form->ccTo, nullptr);
+    ASSERT_TRUE(form->bmpLogo && form->bmpLogo->Empty());
+    EXPECT_EQ(form->bmpHeader->Width(), 1016);
+    TInitialStuffPanel& p = *form->InitialStuff;
+    for (TButton* b : {p.btnFromColour, p.btnToColour, p.btnSolidClear, p.btnLine, p.btnLines, p.btnGraduClear,
+                       p.btnPyramidClear, p.btnStatusBar})
+        Click(b, 10, 10);
+    form->Widget()->resize(1100, 700);
+    Settle();
+    EXPECT_EQ(boxes.shown.size(), 1u) << (boxes.shown.size() > 1 ? boxes.shown[1].Text : "");
+    // The bar is drawn at the new width, with nothing where the logo would be.
+    EXPECT_EQ(form->bmpHeader->Width(), 1100);
+    Click(p.btnStatusBar, 10, 10);
+    const TColor from = form->ccFrom->Colour;
+    EXPECT_EQ(SurfacePixel(form->pnlHeader, 0, 5), from);
+    for (int x = 1015; x < 1095; x += 10)
+        EXPECT_EQ(SurfacePixel(form->pnlHeader, x, 20), SurfacePixel(form->pnlHeader, x, 0)) << x;
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TinkerBrokenLogo,
+    ::testing::Values(BrokenLogoCase{"missing", nullptr, "Cannot open file Zub_80x40.bmp."},
+                      BrokenLogoCase{"not a bitmap", "not a bitmap at all", "Bitmap image is not valid."}),
+    [](const auto& param) { return param.param.fileContent ? "NotABitmap" : "Missing"; });

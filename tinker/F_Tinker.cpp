@@ -1,0 +1,73 @@
+#include "F_Tinker.h"
+#include <exception>
+
+TfrmTinker* frmTinker = nullptr;
+
+TfrmTinker::TfrmTinker(TComponent* Owner) : TForm(Owner) {
+    SetCaption("ZUB Talk - TCanvas basics and techniques");
+    SetClientSize(1016, 741);
+    SetPosition(poScreenCenter);
+    SetColor(clBtnFace);
+    TFont font;
+    font.SetName("MS Sans Serif");
+    font.SetHeight(-11);
+    SetFont(font);
+    SetKeyPreview(true);
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnDestroy = [this](TObject* s) { FormDestroy(s); };
+    OnPaint = [this](TObject* s) { FormPaint(s); };
+    OnResize = [this](TObject* s) { FormResize(s); };
+
+    pnlHeader = new TPanel(this);
+    pnlHeader->SetParent(this);
+    pnlHeader->SetAlign(alTop);
+    pnlHeader->SetHeight(41);
+
+    InitialStuff = new TInitialStuffPanel(this, *this, islTinker);
+}
+
+void TfrmTinker::FormCreate(TObject*) {
+    ccFrom = new TZubColourControl(this);
+    ccFrom->SetParent(InitialStuff->pnlInitialStuff);
+    ccFrom->SetBounds(85, 37, 28, 23);
+    ccTo = new TZubColourControl(this);
+    ccTo->SetParent(InitialStuff->pnlInitialStuff);
+    ccTo->SetBounds(211, 37, 28, 23);
+
+    // A logo file that cannot be read is reported as the load reports it, but only after the
+    // remaining steps: the status bar needs a logo (an empty one draws nothing) and bmpHeader.
+    std::exception_ptr loadFailure;
+    bmpLogo = std::make_unique<TBitmap>();
+    try {
+        bmpLogo->LoadFromFile("Zub_80x40.bmp");
+    } catch (...) {
+        loadFailure = std::current_exception();
+        bmpLogo = std::make_unique<TBitmap>();
+    }
+    bmpLogo->SetTransparent(true);
+
+    bmpHeader = std::make_unique<TBitmap>();
+
+    // The window gets its size when it is created, before it is first shown, and that runs the
+    // resize handler: bmpHeader takes the header's size. The platform reports only later
+    // changes of the size, so that first one is made here. The status bar it paints goes when
+    // the header is first painted, as a plain panel.
+    FormResize(this);
+
+    if (loadFailure) std::rethrow_exception(loadFailure);
+}
+
+void TfrmTinker::FormDestroy(TObject*) {
+    bmpLogo.reset();
+    bmpHeader.reset();
+}
+
+void TfrmTinker::FormPaint(TObject* Sender) { InitialStuff->btnSolidClearClick(Sender); }
+
+void TfrmTinker::FormResize(TObject* Sender) {
+    // The window can still be resized while it is taken down, after the bitmaps went.
+    if (!bmpHeader || !bmpLogo) return;
+    bmpHeader->SetWidth(pnlHeader->Width());
+    bmpHeader->SetHeight(pnlHeader->Height());
+    InitialStuff->btnStatusBarClick(Sender);
+}

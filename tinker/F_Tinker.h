@@ -1,0 +1,40 @@
+// The messing-about demo: the initial-stuff panel and a header panel on a window whose own
+// surface takes the panel's clears, gradients and lines. Every paint of the window fills the
+// part being painted with the From colour; every resize repaints the status bar.
+#pragma once
+#include <memory>
+#include "Bitmap.h"
+#include "InitialStuffPanel.h"
+#include "ZubColourControl.h"
+#include "forms/Forms.h"
+
+class TfrmTinker : public TForm, public TInitialStuffHost {
+public:
+    explicit TfrmTinker(TComponent* Owner);
+
+    TPanel* pnlHeader;
+    // The initial-stuff panel (pnlInitialStuff) with its controls and handlers.
+    TInitialStuffPanel* InitialStuff;
+
+    void FormCreate(TObject* Sender);
+    void FormDestroy(TObject* Sender);
+    void FormPaint(TObject* Sender);
+    void FormResize(TObject* Sender);
+
+    // The unit's state. ccFrom, ccTo: the swatches on pnlInitialStuff, owned by the form.
+    // bmpLogo: the 80 x 40 logo, transparent (empty when its file could not be read).
+    // bmpHeader: the off-screen copy of the header, sized to the header at every resize.
+    TZubColourControl* ccFrom = nullptr;
+    TZubColourControl* ccTo = nullptr;
+    std::unique_ptr<TBitmap> bmpLogo;
+    std::unique_ptr<TBitmap> bmpHeader;
+
+    // What the initial-stuff panel uses.
+    TPanel* Header() override { return pnlHeader; }
+    TBitmap* Logo() override { return bmpLogo.get(); }
+    TBitmap* HeaderBitmap() override { return bmpHeader.get(); }
+    TZubColourControl* FromSwatch() override { return ccFrom; }
+    TZubColourControl* ToSwatch() override { return ccTo; }
+};
+
+extern TfrmTinker* frmTinker;
