@@ -245,8 +245,6 @@ RowRange RoundShape::Row(int64_t y) const {
     return {(x0_ + rx_ - e - 1) / 2, (x1_ - rx_ + e - 1) / 2 + 1};
 }
 
-RingRow RingAt(const RoundShape& s, int64_t y) { return RingFrom(s.Row(y - 1), s.Row(y), s.Row(y + 1)); }
-
 void DrawRoundFigure(TCanvas& c, const RoundShape& shape) {
     TSurface* surf = c.Surface();
     const TRect clip = c.ClipRect();

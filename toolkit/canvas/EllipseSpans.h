@@ -60,7 +60,6 @@ private:
 struct RingRow {
     RowRange row, inner, left, right;
 };
-RingRow RingAt(const RoundShape& s, int64_t y);
 
 // A closed round figure on the canvas: outlined with the pen, filled with the brush, each
 // pixel painted once. An empty box draws nothing.
