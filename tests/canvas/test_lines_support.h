@@ -90,17 +90,18 @@ inline void RefThinStroke(TCanvas& c, const std::vector<TPoint>& pts, bool close
 }
 
 // Whether the centre of pixel (x, y) lies within width / 2 of segment a-b; even widths take
-// the centre half a pixel down and right of the pixel's corner point. Small coordinates only.
+// the centre half a pixel down and right of the pixel's corner point. Exact for coordinates
+// within about +-2^28.
 inline bool RefWideCovers(TPoint a, TPoint b, int width, int x, int y) {
-    const int64_t o = width % 2 == 0 ? 1 : 0;
-    const int64_t X = 2 * int64_t(x) + o, Y = 2 * int64_t(y) + o;
-    const int64_t ax = 2 * int64_t(a.X), ay = 2 * int64_t(a.Y), bx = 2 * int64_t(b.X), by = 2 * int64_t(b.Y);
-    const int64_t r2 = int64_t(width) * width;
-    const int64_t vx = bx - ax, vy = by - ay, px = X - ax, py = Y - ay;
-    const int64_t len2 = vx * vx + vy * vy, t = px * vx + py * vy;
+    const Int128 o = width % 2 == 0 ? 1 : 0;
+    const Int128 X = 2 * Int128(x) + o, Y = 2 * Int128(y) + o;
+    const Int128 ax = 2 * Int128(a.X), ay = 2 * Int128(a.Y), bx = 2 * Int128(b.X), by = 2 * Int128(b.Y);
+    const Int128 r2 = Int128(width) * width;
+    const Int128 vx = bx - ax, vy = by - ay, px = X - ax, py = Y - ay;
+    const Int128 len2 = vx * vx + vy * vy, t = px * vx + py * vy;
     if (len2 == 0 || t <= 0) return px * px + py * py <= r2;
     if (t >= len2) return (X - bx) * (X - bx) + (Y - by) * (Y - by) <= r2;
-    const int64_t cr = px * vy - py * vx;
+    const Int128 cr = px * vy - py * vx;
     return cr * cr <= r2 * len2;
 }
 

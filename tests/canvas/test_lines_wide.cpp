@@ -128,6 +128,32 @@ TEST(WidePen, MatchesTheReferenceOnRandomPaths) {
     }
 }
 
+TEST(WidePen, FarEndPointsMatchTheReference) {
+    // Segments reaching far outside the surface: only their rows inside are worked out, from
+    // an estimate settled by the exact test, so they must agree with the per-pixel reference.
+    std::mt19937 rng(17);
+    std::uniform_int_distribution<int> far(-200000, 200000), near(-10, 50), wid(2, 12);
+    TBitmap blank;
+    blank.SetSize(40, 30);
+    int visible = 0;
+    for (int i = 0; i < 400; ++i) {
+        auto pick = [&] { return rng() % 2 ? far(rng) : near(rng); };
+        const std::vector<TPoint> path{{pick(), pick()}, {pick(), pick()}};
+        const int width = wid(rng);
+        TBitmap fast, ref;
+        for (TBitmap* bmp : {&fast, &ref}) {
+            bmp->SetSize(40, 30);
+            bmp->Canvas().Pen.SetWidth(width);
+        }
+        fast.Canvas().Polyline(path);
+        linetest::RefWideStroke(ref.Canvas(), path);
+        ASSERT_EQ(linetest::FirstDifference(fast.Surface(), ref.Surface()), "")
+            << "width " << width << " path " << linetest::Describe(path);
+        visible += linetest::FirstDifference(fast.Surface(), blank.Surface()).empty() ? 0 : 1;
+    }
+    EXPECT_GT(visible, 100);  // enough of them cross the surface to mean something
+}
+
 TEST(WidePen, SinglePointDrawsNothing) {
     TBitmap bmp;
     bmp.SetSize(10, 10);
