@@ -244,3 +244,14 @@ TEST(Font, SizeAndHeightAtNinetySixPixelsAnInch) {
 }
 
 }  // namespace
+
+namespace {
+TEST(Bitmap, GrowingFromZeroWidthKeepsNothingAndIsWhite) {
+    TBitmap bmp;
+    bmp.SetSize(0, 3);
+    bmp.SetWidth(2);
+    ASSERT_EQ(bmp.Width(), 2);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 2; ++x) EXPECT_EQ(bmp.Canvas().Pixel(x, y), clWhite);
+}
+}  // namespace
