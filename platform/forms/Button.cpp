@@ -28,13 +28,20 @@ TButton::TButton(TComponent* owner) : TWinControl(owner, new TButtonWidget, fals
     button->setAutoDefault(false);
     QObject::connect(button, &QAbstractButton::clicked, button, [this] { Application->Dispatch([this] { Click(); }); });
     SetBounds(0, 0, 75, 25);
+    GreyWhenDisabled(button);
     ShowCaption();
 }
 
 void TButton::CaptionChanged() { ShowCaption(); }
 
+void TButton::ColorChanged() {
+    TWinControl::ColorChanged();
+    GreyWhenDisabled(Widget());
+}
+
 void TButton::FontChanged() {
     TWinControl::FontChanged();
+    GreyWhenDisabled(Widget());
     ShowCaption();
 }
 

@@ -13,6 +13,7 @@ public:
 
 protected:
     void CaptionChanged() override;
+    void ColorChanged() override;
     void FontChanged() override;
 
 private:

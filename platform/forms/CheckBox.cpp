@@ -54,6 +54,7 @@ TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner, new TCheckBoxWidget
     auto* box = static_cast<QCheckBox*>(Widget());
     QObject::connect(box, &QAbstractButton::clicked, box, [this] { Application->Dispatch([this] { SetChecked(!checked_); }); });
     SetBounds(0, 0, 97, 17);
+    GreyWhenDisabled(box);
     ShowCaption();
 }
 
@@ -72,8 +73,14 @@ void TCheckBox::SetAlignment(TAlignment a) {
 
 void TCheckBox::CaptionChanged() { ShowCaption(); }
 
+void TCheckBox::ColorChanged() {
+    TWinControl::ColorChanged();
+    GreyWhenDisabled(Widget());
+}
+
 void TCheckBox::FontChanged() {
     TWinControl::FontChanged();
+    GreyWhenDisabled(Widget());
     ShowCaption();
 }
 

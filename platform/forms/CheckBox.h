@@ -21,6 +21,7 @@ public:
 
 protected:
     void CaptionChanged() override;
+    void ColorChanged() override;
     void FontChanged() override;
 
 private:

@@ -54,8 +54,14 @@ void TGroupBox::CaptionChanged() {
     w->update();
 }
 
+void TGroupBox::ColorChanged() {
+    TWinControl::ColorChanged();
+    GreyWhenDisabled(Widget());
+}
+
 void TGroupBox::FontChanged() {
     TWinControl::FontChanged();
+    GreyWhenDisabled(Widget());
     textHeight_ = QFontMetrics(ToQFont(Font())).height();
     CaptionChanged();
     Realign();

@@ -12,6 +12,7 @@ public:
 
 protected:
     void CaptionChanged() override;
+    void ColorChanged() override;
     void FontChanged() override;
 
 private:

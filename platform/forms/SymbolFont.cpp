@@ -1,6 +1,8 @@
 #include "SymbolFont.h"
 #include <QFont>
+#include <QPalette>
 #include <QString>
+#include <QWidget>
 #include "FontEngine.h"
 #include "qt/Bridge.h"
 
@@ -21,4 +23,12 @@ QFont CaptionFont(const TFont& font) {
     // A symbol font's pictures come from the face the canvas draws them with.
     if (fontengine::IsSymbolFont(font)) f.setFamily(QString::fromStdString(fontengine::FamilyFor(font)));
     return f;
+}
+
+void GreyWhenDisabled(QWidget* w) {
+    QPalette pal = w->palette();
+    const QColor grey = ToQColor(clGrayText);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        pal.setColor(QPalette::Disabled, role, grey);
+    w->setPalette(pal);
 }

@@ -12,3 +12,7 @@ class QString;
 
 QString CaptionText(const TFont& font, const std::string& caption);
 QFont CaptionFont(const TFont& font);
+
+class QWidget;
+// A disabled control's caption in the desktop's grey text colour, whatever its font's colour.
+void GreyWhenDisabled(QWidget* w);

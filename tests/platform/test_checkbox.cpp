@@ -115,6 +115,24 @@ TEST_F(CheckBoxTest, DisabledBoxKeepsItsStateIgnoresTheUserAndFollowsCode) {
     EXPECT_EQ(Log(), std::vector<std::string>{"solid-"});
 }
 
+TEST_F(CheckBoxTest, DisabledCaptionIsGreyedWhateverTheFontColour) {
+    TFont f = form->solid->Font();
+    f.SetColor(clBlack);
+    form->solid->SetFont(f);
+    const QImage disabled = ScreenOf(form->solid);
+    form->solid->SetEnabled(true);
+    const QImage enabled = ScreenOf(form->solid);
+    // The darkest caption pixel: near black when enabled, no darker than the grey when not.
+    auto darkest = [](const QImage& shot) {
+        int d = 255;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < 50; ++x) d = std::min(d, qGray(shot.pixel(x, y)));
+        return d;
+    };
+    EXPECT_LT(darkest(enabled), 60);
+    EXPECT_GE(darkest(disabled), qGray(ToQColor(clGrayText).rgb()) - 8);
+}
+
 TEST_F(CheckBoxTest, BoxIsDrawnAtTheRightEdgeWithTheCaptionOnTheLeft) {
     const auto [lo, hi] = ChangedColumns(form->left);
     ASSERT_GE(hi, 0) << "the tick changes nothing on the screen";
