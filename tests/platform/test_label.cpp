@@ -1,7 +1,9 @@
 // Label: opaque in its colour or showing its parent's background, its caption in the font's
-// colour aligned left, centred or right, fixed or automatic size, and the double click.
+// colour aligned left, centred or right, fixed or automatic size, the double click; and the
+// group box such labels sit in: its frame, caption line and child coordinates.
 #include <gtest/gtest.h>
 #include "FormTest.h"
+#include "forms/GroupBox.h"
 #include "forms/Label.h"
 
 using namespace formtest;
@@ -115,4 +117,51 @@ TEST_F(LabelTest, DoubleClickRunsOnDblClick) {
     EXPECT_EQ(form->dblClicks, 1);
     Click(label(), 20, 10);
     EXPECT_EQ(form->dblClicks, 1);
+}
+
+namespace {
+class TGroupForm : public TForm {
+public:
+    explicit TGroupForm(TComponent* owner) : TForm(owner) {
+        SetClientSize(300, 200);
+        box = new TGroupBox(this);
+        box->SetParent(this);
+        box->SetBounds(20, 30, 96, 71);
+        box->SetColor(clAqua);
+        box->SetCaption(" Name + Size ");
+        name = new TLabel(this);
+        name->SetParent(box);
+        name->SetAutoSize(false);
+        name->SetBounds(4, 22, 89, 13);
+        name->SetAlignment(taCenter);
+        name->SetTransparent(true);
+        name->SetCaption("Liberation");
+    }
+    TGroupBox* box;
+    TLabel* name;
+};
+}  // namespace
+
+TEST(GroupBoxTest, ChildrenSitAtTheBoxsCornerAndATransparentLabelShowsTheBoxsColour) {
+    FormPtr<TGroupForm> form = CreateForm<TGroupForm>();
+    EXPECT_EQ(WindowPoint(form->name, 0, 0), QPoint(24, 52));
+    const QImage label = ScreenOf(form->name);
+    EXPECT_EQ(ScreenPixel(label, 0, 0), clAqua);
+    EXPECT_EQ(ScreenPixel(label, 88, 12), clAqua);
+    // The frame's top line runs through the middle of the caption's line, broken by the
+    // caption: at its middle row the left end is frame, the caption's part is not.
+    const QImage box = ScreenOf(form->box);
+    int frameRow = -1;
+    for (int y = 0; y < 12 && frameRow < 0; ++y)
+        if (ScreenPixel(box, 90, y) != clAqua) frameRow = y;
+    ASSERT_GT(frameRow, 2);
+    EXPECT_NE(ScreenPixel(box, 3, frameRow), clAqua);
+    int gaps = 0;
+    for (int x = 8; x < 60; ++x) gaps += ScreenPixel(box, x, frameRow) == clAqua;
+    EXPECT_GT(gaps, 10);
+    // Aligned children share the inside of the frame, below the caption.
+    const TRect inside = form->box->AlignRect();
+    EXPECT_GE(inside.Top, frameRow);
+    EXPECT_EQ(inside.Left, 2);
+    EXPECT_EQ(inside.Right, 94);
 }
