@@ -1,0 +1,222 @@
+// The workbench window: its controls, start-up and shut-down, the drawing surface's paint and
+// the one-level undo. The drawing methods are in F_Easel_Methods.cpp.
+#include "F_Easel.h"
+#include <exception>
+#include <string>
+
+TfrmEasel* frmEasel = nullptr;
+
+namespace {
+
+TFont DesignFont(bool bold) {
+    TFont f;
+    f.SetName("MS Sans Serif");
+    f.SetHeight(-11);
+    f.SetStyle(bold ? TFontStyles{fsBold} : TFontStyles{0});
+    return f;
+}
+
+// A caption of one character of the symbol font, which shows as a picture (a dot, an arrow).
+TFont SymbolFont(int height) {
+    TFont f;
+    f.SetName("Wingdings");
+    f.SetHeight(-height);
+    f.SetStyle(fsBold);
+    f.SetCharset(SYMBOL_CHARSET);
+    return f;
+}
+
+std::string Symbol(unsigned char code) { return std::string(1, static_cast<char>(code)); }
+
+template <class C>
+C* Make(TForm* form, TWinControl* parent, int left, int top, int width, int height) {
+    C* c = new C(form);
+    c->SetParent(parent);
+    c->SetBounds(left, top, width, height);
+    return c;
+}
+
+TButton* MakeButton(TForm* form, TWinControl* parent, int left, int top, int width, int height,
+                    const std::string& caption) {
+    TButton* b = Make<TButton>(form, parent, left, top, width, height);
+    b->SetCaption(caption);
+    return b;
+}
+
+// Reads a start-up bitmap. A file that cannot be read is reported in the standard error box
+// and leaves the bitmap empty; the caller goes on, so every later step still runs and the
+// handlers find every object they use.
+bool LoadStartupBitmap(TBitmap& bitmap, const char* fileName) {
+    try {
+        bitmap.LoadFromFile(fileName);
+        return true;
+    } catch (...) {
+        Application->HandleException(std::current_exception());
+        return false;
+    }
+}
+
+}  // namespace
+
+TfrmEasel::TfrmEasel(TComponent* Owner) : TForm(Owner) {
+    SetCaption("ZUB Talk - TCanvas basics and techniques");
+    SetClientSize(1016, 741);
+    SetPosition(poScreenCenter);
+    SetColor(clBtnFace);
+    SetFont(DesignFont(false));
+    SetKeyPreview(true);
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnDestroy = [this](TObject* s) { FormDestroy(s); };
+
+    pnlHeader = new TPanel(this);
+    pnlHeader->SetParent(this);
+    pnlHeader->SetAlign(alTop);
+    pnlHeader->SetHeight(41);
+
+    // ---- initial stuff, with the undo, edit and save buttons below its own controls ----
+    InitialStuff = new TInitialStuffPanel(this, *this, islEasel);
+    TPanel* stuff = InitialStuff->pnlInitialStuff;
+    btnArmUndo = MakeButton(this, stuff, 9, 234, 75, 25, "Arm Undo");
+    btnArmUndo->OnClick = [this](TObject* s) { btnArmUndoClick(s); };
+    btnUndo = MakeButton(this, stuff, 100, 234, 75, 25, "Undo");
+    btnUndo->SetEnabled(false);
+    btnUndo->OnClick = [this](TObject* s) { btnUndoClick(s); };
+    btnCopy = MakeButton(this, stuff, 9, 266, 54, 25, "Copy");
+    btnCut = MakeButton(this, stuff, 9, 292, 54, 25, "Cut");
+    btnPaste = MakeButton(this, stuff, 66, 265, 112, 25, "Paste");
+    btnPasteTransparent = MakeButton(this, stuff, 66, 291, 112, 25, "Paste Transparent");
+    btnFlip = MakeButton(this, stuff, 181, 277, 28, 25, Symbol(0xF4));
+    btnFlip->SetFont(SymbolFont(16));
+    btnMirror = MakeButton(this, stuff, 211, 277, 28, 25, Symbol(0xF3));
+    btnMirror->SetFont(SymbolFont(16));
+    btnSave = MakeButton(this, stuff, 189, 316, 52, 25, "Save");
+
+    // ---- pen, brush and font ----
+    PenBrushFont = new TPenBrushFontPanels(this, *this);
+
+    // ---- drawing methods ----
+    pnlMethods = Make<TPanel>(this, this, 814, 44, 200, 348);
+
+    rdoMethods = Make<TRadioGroup>(this, pnlMethods, 4, 7, 192, 334);
+    rdoMethods->SetCaption(" Drawing Methods ");
+    rdoMethods->SetFont(DesignFont(true));
+    rdoMethods->SetColumns(1);
+    rdoMethods->Items.Assign({"(nothing, ie pointer)", "MoveTo/LineTo", "PolyLine", "Rectangle",
+                              "RoundRect", "Ellipse", "Polygon", "Floodfill", "TextOut",
+                              "(MultiLnTxt)", "(LineWithEnds)", "(ZUB Border)", "(Circle)"});
+    rdoMethods->SetItemIndex(0);
+    rdoMethods->OnClick = [this](TObject* s) { rdoMethodsClick(s); };
+
+    // The method options lie over the right-hand part of the radio group, beside their items.
+    auto makeCornerSpin = [this](int left) {
+        TSpinEdit* s = Make<TSpinEdit>(this, pnlMethods, left, 120, 40, 22);
+        s->SetFont(DesignFont(true));
+        s->SetMinValue(0);
+        s->SetMaxValue(80);
+        s->SetIncrement(5);
+        s->SetValue(20);
+        return s;
+    };
+    spinRoundRectX = makeCornerSpin(104);
+    spinRoundRectY = makeCornerSpin(147);
+
+    ckbLineDot = Make<TCheckBox>(this, pnlMethods, 117, 267, 36, 17);
+    ckbLineDot->SetFont(SymbolFont(13));
+    ckbLineDot->SetCaption("l");  // a filled dot in the symbol font
+    ckbLineArrow = Make<TCheckBox>(this, pnlMethods, 155, 267, 36, 17);
+    ckbLineArrow->SetFont(SymbolFont(16));
+    ckbLineArrow->SetCaption(Symbol(0xE0));  // an arrow
+    ckbLineArrow->SetAlignment(taLeftJustify);
+    ckbLineArrow->OnClick = [this](TObject* s) { ckbLineArrowClick(s); };
+    ckbLineArrowSolid = Make<TCheckBox>(this, pnlMethods, 155, 285, 36, 17);
+    ckbLineArrowSolid->SetFont(SymbolFont(16));
+    ckbLineArrowSolid->SetCaption(Symbol(0xE8));  // a solid arrow
+    ckbLineArrowSolid->SetAlignment(taLeftJustify);
+    ckbLineArrowSolid->SetEnabled(false);
+
+    mmoTextToDisplay = Make<TMemo>(this, pnlMethods, 91, 202, 107, 43);
+    mmoTextToDisplay->OnChange = [this](TObject* s) { mmoTextToDisplayChange(s); };
+
+    // ---- the drawing surface ----
+    pnlOnScreen = new TPanel(this);
+    pnlOnScreen->SetParent(this);
+    pnlOnScreen->SetAlign(alBottom);
+    pnlOnScreen->SetHeight(356);
+    pnlOnScreen->SetBevelInner(bvLowered);
+    pnlOnScreen->SetBevelWidth(2);
+
+    pntOnScreen = new TPaintBox(this);
+    pntOnScreen->SetParent(pnlOnScreen);
+    pntOnScreen->SetAlign(alClient);
+    pntOnScreen->SetParentColor(true);
+    pntOnScreen->OnMouseDown = [this](auto... a) { pntOnScreenMouseDown(a...); };
+    pntOnScreen->OnMouseMove = [this](auto... a) { pntOnScreenMouseMove(a...); };
+    pntOnScreen->OnMouseUp = [this](auto... a) { pntOnScreenMouseUp(a...); };
+    pntOnScreen->OnPaint = [this](TObject* s) { pntOnScreenPaint(s); };
+
+    BindEditAndSaveEvents();
+}
+
+void TfrmEasel::FormCreate(TObject*) {
+    ccFrom = new TZubColourControl(this);
+    ccFrom->SetParent(InitialStuff->pnlInitialStuff);
+    ccFrom->SetBounds(85, 37, 28, 23);
+    ccTo = new TZubColourControl(this);
+    ccTo->SetParent(InitialStuff->pnlInitialStuff);
+    ccTo->SetBounds(211, 37, 28, 23);
+
+    bmpLogo = std::make_unique<TBitmap>();
+    if (LoadStartupBitmap(*bmpLogo, "Zub_80x40.bmp")) bmpLogo->SetTransparent(true);
+    bmpPattern = std::make_unique<TBitmap>();
+    LoadStartupBitmap(*bmpPattern, "Brush_8x8.bmp");
+
+    bmpUndo = std::make_unique<TBitmap>();
+    bmpDrawing = std::make_unique<TBitmap>();
+    bmpDrawing->SetWidth(pntOnScreen->Width());
+    bmpDrawing->SetHeight(pntOnScreen->Height());
+
+    PenBrushFont->SetFontControlsFromDrawing();
+
+    // Feedback is XOR: drawn once it shows, drawn again at the same place it is gone.
+    TCanvas& feedback = Feedback();
+    feedback.Brush.SetStyle(bsClear);
+    feedback.Pen.SetStyle(psDot);
+    feedback.Pen.SetMode(pmXor);
+}
+
+void TfrmEasel::FormDestroy(TObject*) {
+    bmpPickup.reset();
+    bmpLogo.reset();
+    bmpUndo.reset();
+    // The brush refers to the pattern without owning it: let go of it before the pattern goes.
+    if (bmpDrawing) bmpDrawing->Canvas().Brush.SetBitmap(nullptr);
+    bmpDrawing.reset();
+    bmpPattern.reset();
+    arrPoints.clear();
+}
+
+void TfrmEasel::pntOnScreenPaint(TObject*) {
+    if (bmpDrawing) Feedback().Draw(0, 0, *bmpDrawing);
+}
+
+void TfrmEasel::btnArmUndoClick(TObject*) {
+    bmpUndo->Assign(*bmpDrawing);
+    btnUndo->SetEnabled(true);
+}
+
+void TfrmEasel::btnUndoClick(TObject*) {
+    btnUndo->SetEnabled(false);
+    if (!bmpUndo->Empty()) {
+        bmpDrawing->Assign(*bmpUndo);
+        pntOnScreen->Repaint();
+    }
+    bmpPickup.reset();
+}
+
+void TfrmEasel::ForgetMarquee() {
+    if (!IsRectEmpty(rctMarquee)) rctMarquee = TRect{};
+}
+
+void TfrmEasel::BrushColourChanged(TColor colour) {
+    if (bmpPickup && bmpPickup->Transparent()) bmpPickup->SetTransparentColor(colour);
+}

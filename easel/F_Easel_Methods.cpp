@@ -1,0 +1,229 @@
+// The thirteen drawing methods: what a press, a move and a release of the mouse do on the
+// drawing surface, the XOR feedback they show and what they commit to the drawing.
+//
+// Groups that share their mouse handling:
+//   rectangle methods  0 pointer (selection), 3 Rectangle, 4 RoundRect, 5 Ellipse, 11 ZUB Border
+//   text methods       8 TextOut, 9 multi-line text
+//   point-list methods 1 MoveTo/LineTo, 2 PolyLine, 6 Polygon, 10 LineWithEnds
+//   circle             12
+//   flood fill         7
+#include "F_Easel.h"
+#include "ZubCommon.h"
+
+namespace {
+
+bool IsRectangleMethod(int m) {
+    return m == dmPointer || m == dmRectangle || m == dmRoundRect || m == dmEllipse || m == dmZubBorder;
+}
+bool IsTextMethod(int m) { return m == dmTextOut || m == dmMultiLineText; }
+bool IsPointListMethod(int m) {
+    return m == dmMoveToLineTo || m == dmPolyLine || m == dmPolygon || m == dmLineWithEnds;
+}
+// PolyLine and Polygon collect vertices until the right button ends them, and rubber-band
+// their last segment with or without a button held.
+bool IsChainMethod(int m) { return m == dmPolyLine || m == dmPolygon; }
+
+}  // namespace
+
+void TfrmEasel::EraseMarquee() {
+    if (!IsRectEmpty(rctMarquee)) Feedback().DrawFocusRect(rctMarquee);
+}
+
+void TfrmEasel::DrawSegment(size_t i, size_t j) {
+    const TPoint segment[2] = {arrPoints[i], arrPoints[j]};
+    Feedback().Polyline(segment, 1);
+}
+
+void TfrmEasel::pntOnScreenMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+    if (Button != mbLeft) return;
+    const int m = Method();
+    if (IsRectangleMethod(m) || IsTextMethod(m)) {
+        EraseMarquee();
+        rctMarquee = Rect(X, Y, X, Y);
+    } else if (IsPointListMethod(m)) {
+        // The first press stores the point twice: a fixed vertex and the floating point.
+        if (arrPoints.empty()) arrPoints.push_back(Point(X, Y));
+        arrPoints.push_back(Point(X, Y));
+    } else if (m == dmCircle) {
+        arrPoints.resize(2);
+        arrPoints[0] = arrPoints[1] = Point(X, Y);
+    }
+}
+
+void TfrmEasel::pntOnScreenMouseMove(TObject*, TShiftState Shift, int X, int Y) {
+    const int m = Method();
+    if (m == dmFloodFill) return;
+    if (m == dmPointer && bmpPickup) {
+        // The pick-up follows the pointer over the drawing, whatever the buttons.
+        TCanvas& screen = Feedback();
+        screen.Draw(0, 0, *bmpDrawing);
+        screen.Draw(X, Y, *bmpPickup);
+        return;
+    }
+    if (IsTextMethod(m)) {
+        // A frame of the text's size, its top-left corner at the pointer.
+        EraseMarquee();
+        rctMarquee = Rect(X, Y, ZubDetail::WrapAdd(X, szText.cx), ZubDetail::WrapAdd(Y, szText.cy));
+        Feedback().DrawFocusRect(rctMarquee);
+        return;
+    }
+    if (!(Shift & ssLeft) && !(IsChainMethod(m) && arrPoints.size() >= 2)) return;
+
+    if (IsRectangleMethod(m)) {
+        EraseMarquee();
+        rctMarquee.Right = X;
+        rctMarquee.Bottom = Y;
+        Feedback().DrawFocusRect(rctMarquee);
+    } else if (IsPointListMethod(m)) {
+        if (arrPoints.size() < 2) return;
+        const size_t last = arrPoints.size() - 1;
+        DrawSegment(last - 1, last);
+        arrPoints[last] = Point(X, Y);
+        DrawSegment(last - 1, last);
+    } else if (m == dmCircle) {
+        // Entries 0 and 1 come from the circle's press. Without one (the method changed while
+        // the button was held) there is no circle to follow.
+        if (arrPoints.size() < 2) return;
+        TCanvas& screen = Feedback();
+        if (arrPoints[0] != arrPoints[1]) {
+            DrawSegment(0, 1);
+            DrawCircle(screen, arrPoints[0], arrPoints[1]);
+        }
+        arrPoints[1] = Point(X, Y);
+        DrawSegment(0, 1);
+        DrawCircle(screen, arrPoints[0], arrPoints[1]);
+    }
+}
+
+void TfrmEasel::pntOnScreenMouseUp(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+    const int m = Method();
+    TCanvas& drawing = bmpDrawing->Canvas();
+
+    if (Button == mbRight) {
+        if (!IsChainMethod(m)) return;
+        if (!arrPoints.empty()) {
+            if (m == dmPolyLine) drawing.Polyline(arrPoints);
+            else drawing.Polygon(arrPoints);
+        }
+        pntOnScreen->Repaint();
+        arrPoints.clear();
+        return;
+    }
+    if (Button != mbLeft) return;
+
+    // With the pointer method the frame stays on the screen as the selection.
+    if (m != dmPointer) EraseMarquee();
+
+    switch (m) {
+        case dmPointer:
+            if (bmpPickup) {
+                drawing.Draw(X, Y, *bmpPickup);
+                bmpPickup.reset();
+            }
+            break;
+        case dmMoveToLineTo:
+            // The line drawn is the segment the feedback showed: the last two entries. They are
+            // entries 0 and 1 unless the press extended points left by PolyLine or Polygon.
+            if (arrPoints.size() >= 2) {
+                const TPoint& from = arrPoints[arrPoints.size() - 2];
+                const TPoint& to = arrPoints.back();
+                drawing.MoveTo(from.X, from.Y);
+                drawing.LineTo(to.X, to.Y);
+            }
+            break;
+        case dmRectangle:
+            drawing.Rectangle(rctMarquee);
+            break;
+        case dmRoundRect:
+            drawing.RoundRect(rctMarquee.Left, rctMarquee.Top, rctMarquee.Right, rctMarquee.Bottom,
+                              spinRoundRectX->Value(), spinRoundRectY->Value());
+            break;
+        case dmEllipse:
+            drawing.Ellipse(rctMarquee);
+            break;
+        case dmFloodFill:
+            // A release outside the drawing reads no colour there and fills nothing.
+            drawing.FloodFill(X, Y, drawing.Pixel(X, Y), fsSurface);
+            break;
+        case dmTextOut:
+        case dmMultiLineText:
+            CommitText(m);
+            break;
+        case dmLineWithEnds:
+            // As for MoveTo/LineTo: the segment the feedback showed.
+            if (arrPoints.size() >= 2)
+                LineWithEnds(drawing, arrPoints[arrPoints.size() - 2], arrPoints.back(),
+                             ckbLineDot->Checked(), ckbLineArrow->Checked(), ckbLineArrowSolid->Checked());
+            break;
+        case dmZubBorder:
+            ZubBorder(drawing, rctMarquee);
+            break;
+        case dmCircle:
+            if (arrPoints.size() >= 2) DrawCircle(drawing, arrPoints[0], arrPoints[1]);
+            break;
+        default:  // PolyLine and Polygon commit on the right release
+            break;
+    }
+
+    if (m == dmPointer) return;
+    // The repaint shows the new figure and wipes the feedback; PolyLine and Polygon go on
+    // collecting vertices with their feedback shown.
+    if (!IsChainMethod(m)) pntOnScreen->Repaint();
+    if (m == dmRectangle || m == dmRoundRect || m == dmEllipse || m == dmZubBorder || IsTextMethod(m))
+        rctMarquee = TRect{};
+    else if (m == dmMoveToLineTo || m == dmLineWithEnds || m == dmCircle)
+        arrPoints.clear();
+}
+
+void TfrmEasel::CommitText(int method) {
+    TCanvas& drawing = bmpDrawing->Canvas();
+    // Draws without a background while "(Transparent)" is ticked; the brush is put back on
+    // every way out, so a failed draw cannot leave the drawing with a clear brush.
+    struct BrushGuard {
+        TCanvas& canvas;
+        TBrush saved;
+        bool active = false;
+        ~BrushGuard() {
+            if (active) canvas.Brush.Assign(saved);
+        }
+    } guard{drawing, {}};
+    if (PenBrushFont->ckbFontTransparent->Checked()) {
+        guard.saved.Assign(drawing.Brush);
+        guard.active = true;
+        drawing.Brush.SetStyle(bsClear);
+    }
+    const std::string text = mmoTextToDisplay->Text();
+    if (method == dmTextOut) {
+        drawing.TextOut(rctMarquee.Left, rctMarquee.Top, text);
+    } else {
+        int alignment = ZubAlignLeft;
+        switch (PenBrushFont->rdoTextAlignment->ItemIndex()) {
+            case 1: alignment = ZubAlignCentre; break;
+            case 2: alignment = ZubAlignRight; break;
+            default: break;
+        }
+        DrawTextBlock(drawing, rctMarquee.Left, rctMarquee.Top, text, alignment);
+    }
+}
+
+void TfrmEasel::rdoMethodsClick(TObject* Sender) {
+    if (!IsRectEmpty(rctMarquee)) {
+        Feedback().DrawFocusRect(rctMarquee);
+        rctMarquee = TRect{};
+    }
+    btnArmUndoClick(Sender);
+    if (IsTextMethod(Method())) {
+        // Nothing to place: fall back to the pointer (which runs this handler again, inside).
+        if (mmoTextToDisplay->Text().empty()) rdoMethods->SetItemIndex(dmPointer);
+        else mmoTextToDisplayChange(Sender);
+    }
+}
+
+void TfrmEasel::mmoTextToDisplayChange(TObject*) {
+    const std::string text = mmoTextToDisplay->Text();
+    TCanvas& drawing = bmpDrawing->Canvas();
+    if (Method() == dmTextOut) szText = drawing.TextExtent(text);
+    else szText = TextBlockExtent(drawing, text);
+}
+
+void TfrmEasel::ckbLineArrowClick(TObject*) { ckbLineArrowSolid->SetEnabled(ckbLineArrow->Checked()); }
