@@ -49,7 +49,10 @@ TMemo::TMemo(TComponent* owner) : TWinControl(owner, new TBridgeWidget<QPlainTex
     SetTabStop(true);
     SetColor(clWindow);
     Lines.OnChange = [this] { LinesChanged(); };
-    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this] { Application->Dispatch([this] { TextEdited(); }); });
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this, edit] {
+        // Nothing is reported once the control has let go of its widget.
+        if (ControlOf(edit)) Application->Dispatch([this] { TextEdited(); });
+    });
     SetBounds(0, 0, 185, 89);
 }
 
