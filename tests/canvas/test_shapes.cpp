@@ -443,6 +443,9 @@ TEST(Arc, QuadrantsRunCounterclockwiseFromStartToEnd) {
         {"north to south: the left half", [](TCanvas& c) { c.Arc(1, 1, 11, 11, 6, 0, 6, 30); },
          {"............", "....##......", "..##........", "..#.........", ".#..........", ".#..........",
           ".#..........", ".#..........", "..#.........", "..##........", "....##......", "............"}},
+        {"a wide arc ends in round caps across its rays", [](TCanvas& c) { c.Pen.SetWidth(3); c.Arc(1, 1, 11, 11, 6, 11, 11, 6); },
+         {"............", "............", "............", "............", "..........#.", ".........###",
+          ".........###", ".........###", "........###.", ".....######.", "....######..", ".....###...."}},
         {"the arc never fills", [](TCanvas& c) { c.Brush.SetColor(clBlue); c.Arc(1, 1, 11, 11, 6, 11, 11, 6); },
          {"............", "............", "............", "............", "............", "............",
           "..........#.", "..........#.", ".........#..", "........##..", "......##....", "............"}},
@@ -457,7 +460,7 @@ TEST(Arc, QuadrantsRunCounterclockwiseFromStartToEnd) {
 }
 
 // Equal rays give the whole outline, the same as the ellipse with a clear brush; four quarter
-// arcs XORed together give it too, so they meet without gap or overlap.
+// arcs give it too, one-pixel ones without gap or overlap.
 TEST(Arc, EqualRaysAndQuartersMakeTheWholeOutline) {
     for (int width : {1, 3})
         for (const TRect& box : {TRect{1, 1, 31, 25}, TRect{2, 3, 27, 26}}) {
@@ -471,9 +474,13 @@ TEST(Arc, EqualRaysAndQuartersMakeTheWholeOutline) {
             outline.Canvas().Ellipse(box);
             whole.Canvas().Arc(box.Left, box.Top, box.Right, box.Bottom, 40, 2, 40, 2);
             EXPECT_EQ(Grid(whole), Grid(outline));
+            // One-pixel quarters are XORed, so an overlap would show; wide ones end in round
+            // caps that reach over the next quarter, so they are drawn over each other.
             TCanvas& q = quarters.Canvas();
-            q.Pen.SetMode(pmXor);
-            q.Pen.SetColor(clWhite);
+            if (width == 1) {
+                q.Pen.SetMode(pmXor);
+                q.Pen.SetColor(clWhite);
+            }
             const int L = box.Left, T = box.Top, R = box.Right, B = box.Bottom, cx = (L + R) / 2, cy = (T + B) / 2;
             // Rays through the box's corners split it into four: no pixel centre lies on one
             // of these rays when the centre is a pixel corner; for odd sizes use the axes.

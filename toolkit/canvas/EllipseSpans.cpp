@@ -2,6 +2,7 @@
 #include "EllipseSpans.h"
 #include <algorithm>
 #include <climits>
+#include <utility>
 #include <cmath>
 #include <vector>
 #include "Raster.h"
@@ -150,6 +151,44 @@ void SectorSpan(const Painter& p, const TRect& clip, const RoundShape& s, const 
         }
     }
     if (run >= 0) p.Span(static_cast<int>(y), static_cast<int>(run), static_cast<int>(x1));
+}
+
+// Collects spans instead of painting them.
+struct SpanCollector {
+    SpanSet& out;
+    void Span(int y, int x0, int x1) const { out.Add(y, x0, x1); }
+};
+
+// A round cap: the pixels whose centres lie within width / 2 of the point where the ray
+// (dx, dy) from the shape's centre (y pointing up, any length) meets the ellipse `inset`
+// pixels inside the box's edges.
+void AddCap(SpanSet& out, const RoundShape& s, long double inset, int64_t dx, int64_t dy, int width,
+            const TRect& clip) {
+    const long double cx = s.CentreX2() / 2.0L, cy = s.CentreY2() / 2.0L;
+    const long double a = std::max(0.0L, (s.Right() - s.Left()) / 2.0L - inset);
+    const long double b = std::max(0.0L, (s.Bottom() - s.Top()) / 2.0L - inset);
+    long double px = cx, py = cy;
+    const long double ux = static_cast<long double>(dx), uy = static_cast<long double>(dy);
+    if (a > 0 && b > 0) {
+        const long double t = 1.0L / sqrtl((ux / a) * (ux / a) + (uy / b) * (uy / b));
+        px = cx + t * ux;
+        py = cy - t * uy;
+    } else if (a > 0) {
+        px = cx + (ux > 0 ? a : ux < 0 ? -a : 0);
+    } else if (b > 0) {
+        py = cy - (uy > 0 ? b : uy < 0 ? -b : 0);
+    }
+    const long double r = width / 2.0L;
+    const int64_t yTop = std::max<int64_t>(clip.Top, static_cast<int64_t>(std::ceil(py - r - 0.5L)));
+    const int64_t yEnd = std::min<int64_t>(clip.Bottom, static_cast<int64_t>(std::floor(py + r - 0.5L)) + 1);
+    for (int64_t y = yTop; y < yEnd; ++y) {
+        const long double v = (y + 0.5L) - py;
+        if (v * v > r * r) continue;
+        const long double h = sqrtl(r * r - v * v);
+        const int64_t x0 = std::max<int64_t>(clip.Left, static_cast<int64_t>(std::ceil(px - h - 0.5L)));
+        const int64_t x1 = std::min<int64_t>(clip.Right, static_cast<int64_t>(std::floor(px + h - 0.5L)) + 1);
+        if (x0 < x1) out.Add(static_cast<int32_t>(y), static_cast<int32_t>(x0), static_cast<int32_t>(x1));
+    }
 }
 
 }  // namespace
@@ -394,16 +433,27 @@ void DrawRoundArc(TCanvas& c, const RoundShape& shape, const ArcSector& sector) 
             outer = shape.Grown(width / 2);
             inner = shape.Shrunk(1 + (width - 1) / 2);
         }
+        // The ring's part in the sector and the two caps, as one span set so that the caps
+        // and the ring share their pixels.
+        SpanSet spans;
+        const SpanCollector collect{spans};
         const int64_t y0 = std::max<int64_t>(outer.Top(), clip.Top), y1 = std::min<int64_t>(outer.Bottom(), clip.Bottom);
         for (int64_t y = y0; y < y1; ++y) {
             const RowRange o = outer.Row(y), i = inner.Row(y);
             if (i.Empty()) {
-                SectorSpan(ink, clip, shape, sector, y, o.x0, o.x1);
+                SectorSpan(collect, clip, shape, sector, y, o.x0, o.x1);
             } else {
-                SectorSpan(ink, clip, shape, sector, y, o.x0, i.x0);
-                SectorSpan(ink, clip, shape, sector, y, i.x1, o.x1);
+                SectorSpan(collect, clip, shape, sector, y, o.x0, i.x0);
+                SectorSpan(collect, clip, shape, sector, y, i.x1, o.x1);
             }
         }
+        if (!sector.Full()) {
+            // The middle line of the border: half the pen inside the outer edge.
+            const long double inset = pen.Style() == psInsideFrame ? width / 2.0L : 0.5L;
+            for (const auto& [dx, dy] : {std::pair{sector.FromX(), sector.FromY()}, std::pair{sector.ToX(), sector.ToY()}})
+                AddCap(spans, shape, inset, dx, dy, width, clip);
+        }
+        spans.ForEach([&](int32_t y, int32_t x0, int32_t x1) { ink.Span(y, x0, x1); });
     }
     c.Changed(BoundsOf(outer));
 }

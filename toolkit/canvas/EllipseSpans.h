@@ -74,6 +74,10 @@ public:
     // Whether a comes strictly before b, counterclockwise from `from`.
     bool Before(int64_t ax, int64_t ay, int64_t bx, int64_t by) const;
     bool Full() const { return full_; }
+    int64_t FromX() const { return fx_; }
+    int64_t FromY() const { return fy_; }
+    int64_t ToX() const { return tx_; }
+    int64_t ToY() const { return ty_; }
 
 private:
     int Half(int64_t vx, int64_t vy) const;
@@ -82,6 +86,7 @@ private:
 };
 
 // The part of the shape's outline inside the sector (seen from the shape's centre), pen only.
+// A wide pen ends the arc with round caps centred on the outline's middle line.
 void DrawRoundArc(TCanvas& c, const RoundShape& shape, const ArcSector& sector);
 
 }  // namespace raster
