@@ -651,3 +651,27 @@ TEST(Figures, RoundFiguresMatchThePixelReference) {
 }
 
 }  // namespace
+
+namespace {
+
+// An odd-width border is the wide pen run around the one-pixel outline: the same pixels as the
+// closed wide polyline through the corner pixels. (Even widths put their extra pixel outside on
+// every side, where a polyline puts it up and left.)
+TEST(Figures, OddWideRectangleBorderIsTheClosedWidePolyline) {
+    for (int width : {3, 5, 7, 9, 15})
+        for (const TRect& r : {TRect{10, 10, 30, 28}, TRect{12, 8, 15, 30}}) {
+            SCOPED_TRACE("width " + std::to_string(width) + ", right " + std::to_string(r.Right));
+            TBitmap rect, line;
+            for (TBitmap* b : {&rect, &line}) {
+                Prepare(*b, 40, 40);
+                b->Canvas().Pen.SetWidth(width);
+            }
+            rect.Canvas().Brush.SetStyle(bsClear);
+            rect.Canvas().Rectangle(r);
+            const int R = r.Right - 1, B = r.Bottom - 1;
+            line.Canvas().Polyline({{r.Left, r.Top}, {R, r.Top}, {R, B}, {r.Left, B}, {r.Left, r.Top}});
+            EXPECT_EQ(Grid(rect), Grid(line));
+        }
+}
+
+}  // namespace

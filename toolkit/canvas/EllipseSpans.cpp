@@ -218,8 +218,14 @@ RoundShape RoundShape::Grown(int64_t d) const {
     r.y0_ -= 2 * d;
     r.x1_ += 2 * d;
     r.y1_ += 2 * d;
-    r.rx_ += 2 * d;
-    r.ry_ += 2 * d;
+    if (rx_ == 0) {
+        // Square corners grow round ones about the corner pixel's centre, as a round pen
+        // turning the corner of the one-pixel outline does: radius (2 d + 1) / 2 pixels.
+        r.rx_ = r.ry_ = 2 * d + 1;
+    } else {
+        r.rx_ += 2 * d;
+        r.ry_ += 2 * d;
+    }
     r.Prepare();
     return r;
 }

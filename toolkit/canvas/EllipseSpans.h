@@ -24,8 +24,8 @@ public:
     // in half pixels, i.e. the corner ellipse's diameters in pixels. Radii are clamped to the box.
     RoundShape(int64_t left, int64_t top, int64_t right, int64_t bottom, int64_t rx2, int64_t ry2);
 
-    // The shape grown by d pixels on every side (corners grow by d too, so a rectangle grows
-    // round corners of radius d), or shrunk by d pixels (corners shrink, down to square).
+    // The shape grown by d pixels on every side (corners grow by d too; a rectangle grows
+    // round corners of radius d + 1/2), or shrunk by d pixels (corners shrink, down to square).
     RoundShape Grown(int64_t d) const;
     RoundShape Shrunk(int64_t d) const;
 
