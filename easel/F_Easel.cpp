@@ -154,6 +154,7 @@ TfrmEasel::TfrmEasel(TComponent* Owner) : TForm(Owner) {
     pntOnScreen->OnMouseUp = [this](auto... a) { pntOnScreenMouseUp(a...); };
     pntOnScreen->OnPaint = [this](TObject* s) { pntOnScreenPaint(s); };
 
+    BindEditAndSaveEvents();
 }
 
 void TfrmEasel::FormCreate(TObject*) {

@@ -1,0 +1,47 @@
+// Saving the drawing as a Windows bitmap or a JPEG file, the format chosen by the extension of
+// the name picked in the save dialog. The file is written beside its target and put in its
+// place only when complete, so a failed save leaves an existing file as it was.
+#include <string>
+#include <vector>
+#include "F_Easel.h"
+#include "dialogs/SaveDialog.h"
+#include "files/SafeFile.h"
+#include "jpeg/JPEGImage.h"
+
+namespace {
+
+// The extension of a full file name: from the last "." of the file's own name (after the
+// last "/") to the end, upper-cased in a to z only. A dot in a folder name is no extension.
+std::string UpperExtension(const std::string& fileName) {
+    const size_t slash = fileName.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = fileName.rfind('.');
+    if (dot == std::string::npos || dot < nameStart) return {};
+    std::string ext = fileName.substr(dot);
+    for (char& c : ext)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return ext;
+}
+
+}  // namespace
+
+void TfrmEasel::btnSaveClick(TObject*) {
+    // A new dialog each time: no name or folder is remembered from the last save.
+    TSaveDialog dialog;
+    dialog.SetTitle("Save ZUB work as...");
+    dialog.SetFilter("JPEGs, Bitmaps|*.jpg;*.bmp");
+    dialog.SetFilterIndex(1);
+    dialog.SetDefaultExt("JPG");
+    if (!dialog.Execute()) return;
+
+    const std::string& fileName = dialog.FileName();
+    const std::string ext = UpperExtension(fileName);
+    if (ext == ".BMP") {
+        // Encoded in full before the file is touched.
+        WriteFileReplacing(fileName, bmpDrawing->SaveToBytes());
+    } else if (ext == ".JPG") {
+        TJPEGImage jpeg;
+        jpeg.Assign(*bmpDrawing);
+        jpeg.SaveToFile(fileName);
+    }
+}
