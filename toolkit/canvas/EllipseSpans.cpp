@@ -261,6 +261,13 @@ int64_t RoundShape::MaxOffset(int64_t dy) const {
     if (small_) {
         const double h = static_cast<double>(rx_) * std::sqrt(static_cast<double>(ry2_ - dy * dy)) / static_cast<double>(ry_);
         e = static_cast<int64_t>(h);
+        // Away from a whole number the estimate's floor is exact (its error is far below
+        // 1e-6 at these sizes), so the exact tests are only needed near one.
+        const double frac = h - static_cast<double>(e);
+        if (frac > 1e-6 && frac < 1.0 - 1e-6 && e < rx_) {
+            if (((e ^ (rx_ + 1)) & 1) != 0) --e;
+            return e;
+        }
     } else {
         const long double h = static_cast<long double>(rx_) *
                               sqrtl(static_cast<long double>(ry_ - dy) * static_cast<long double>(ry_ + dy)) /
