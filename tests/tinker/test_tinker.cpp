@@ -310,3 +310,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BrokenLogoCase{"missing", nullptr, "Cannot open file Zub_80x40.bmp."},
                       BrokenLogoCase{"not a bitmap", "not a bitmap at all", "Bitmap image is not valid."}),
     [](const auto& param) { return param.param.fileContent ? "NotABitmap" : "Missing"; });
+
+TEST_F(TinkerTest, NarrowWindowsGiveAnEmptyOrShortBarAndNoError) {
+    MessageBoxRecorder boxes;
+    for (int w : {90, 3, 1}) {
+        form->Widget()->resize(w, 300);
+        Settle();
+        EXPECT_EQ(form->bmpHeader->Width(), form->pnlHeader->Width()) << w;
+        panel().btnStatusBarClick(panel().btnStatusBar);
+    }
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown[0].Text;
+    // At 3 pixels: A = (0, 0, 1, 41) holds the From swatch's colour; x = 1 is left alone; B is
+    // the one column x = 2 in the To swatch's colour.
+    form->Widget()->resize(3, 300);
+    Settle();
+    ASSERT_EQ(form->pnlHeader->Width(), 3);
+    panel().btnStatusBarClick(panel().btnStatusBar);
+    EXPECT_EQ(SurfacePixel(form->pnlHeader, 0, 20), form->ccFrom->Colour);
+    EXPECT_EQ(SurfacePixel(form->pnlHeader, 2, 20), form->ccTo->Colour);
+}
