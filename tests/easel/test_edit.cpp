@@ -442,6 +442,8 @@ struct Shortcut {
     std::function<bool(EaselEditTest&)> ran;
 };
 
+void PrintTo(const Shortcut& s, std::ostream* os) { *os << "Ctrl+" << QKeySequence(s.key).toString().toStdString() << " " << s.name; }
+
 class Shortcuts : public EaselEditTest, public ::testing::WithParamInterface<Shortcut> {};
 
 const Shortcut kShortcuts[] = {
