@@ -35,6 +35,16 @@ void BM_PanelsSolidFillOfTheDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_PanelsSolidFillOfTheDrawing);
 
+// The part of every handler that shows the drawing: the synchronous repaint of the surface.
+void BM_PanelsSurfaceRepaint(benchmark::State& state) {
+    TfrmTrio* f = Window();
+    for (auto _ : state) {
+        f->pntOnScreen->Repaint();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PanelsSurfaceRepaint);
+
 // Which handler: 0 "(Clear)", 1 vertical, 2 horizontal, 3 pyramid.
 void BM_PanelsClearHandler(benchmark::State& state) {
     TfrmTrio* f = Window();
