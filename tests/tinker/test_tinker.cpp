@@ -50,7 +50,7 @@ std::string Hex(TColor c) {
 
 }  // namespace
 
-TEST(TinkerFreshStart, SwatchesTakeTheFirstTwoCycleColoursAndTheButtonsTheNext) {
+TEST(TinkerFreshStartDeathTest, SwatchesTakeTheFirstTwoCycleColoursAndTheButtonsTheNext) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // A child process, so the colour cycle starts where a started program's does.
     EXPECT_EXIT(
