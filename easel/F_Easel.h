@@ -140,6 +140,8 @@ private:
     void EraseMarquee();
     // XOR-draws the segment from entry i to entry j of arrPoints on the surface.
     void DrawSegment(size_t i, size_t j);
+    // XOR-draws the outline of the circle about entry 0 through entry 1 on the surface.
+    void DrawCircleOutline();
     // The memo's text on the drawing at the marquee's top-left corner, as one line or as an
     // aligned block, with a clear brush when "(Transparent)" is ticked.
     void CommitText(int method);

@@ -8,6 +8,9 @@
 //   circle             12
 //   flood fill         7
 #include "F_Easel.h"
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include "ZubCommon.h"
 
 namespace {
@@ -32,6 +35,33 @@ void TfrmEasel::EraseMarquee() {
 void TfrmEasel::DrawSegment(size_t i, size_t j) {
     const TPoint segment[2] = {arrPoints[i], arrPoints[j]};
     Feedback().Polyline(segment, 1);
+}
+
+// The circle's feedback is its outline drawn like the segment (the dotted XOR pen, whose gaps
+// show in the surface's brush colour), not the disc the surface's solid brush would fill: a
+// move then costs the rim, not the disc's area twice. The rim is a closed polyline: a chord c
+// of a circle of radius r strays c * c / 8r from it, so chords of 2 * sqrt(r) pixels, pi * sqrt(r)
+// of them, stay within half a pixel of the circle (at least 16 chords for the small ones).
+void TfrmEasel::DrawCircleOutline() {
+    const TPoint c = arrPoints[0];
+    const int32_t r = PointDistance(c, arrPoints[1]);
+    if (r <= 0) return;
+    const int n = std::max(16, static_cast<int>(std::ceil(std::numbers::pi * std::sqrt(static_cast<double>(r)))));
+    static std::vector<TPoint> rim;  // reused: the feedback runs on the one UI thread
+    rim.resize(static_cast<size_t>(n) + 1);
+    // Walk the rim by rotating the radius vector one chord's angle at a time.
+    const double step = 2.0 * std::numbers::pi / n;
+    const double cs = std::cos(step), sn = std::sin(step);
+    double vx = r, vy = 0.0;
+    for (int i = 0; i < n; ++i) {
+        rim[static_cast<size_t>(i)] = Point(static_cast<int32_t>(std::floor(c.X + vx + 0.5)),
+                                            static_cast<int32_t>(std::floor(c.Y + vy + 0.5)));
+        const double nx = vx * cs - vy * sn;
+        vy = vx * sn + vy * cs;
+        vx = nx;
+    }
+    rim[static_cast<size_t>(n)] = rim[0];
+    Feedback().Polyline(rim);
 }
 
 void TfrmEasel::pntOnScreenMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
@@ -84,14 +114,13 @@ void TfrmEasel::pntOnScreenMouseMove(TObject*, TShiftState Shift, int X, int Y) 
         // Entries 0 and 1 come from the circle's press. Without one (the method changed while
         // the button was held) there is no circle to follow.
         if (arrPoints.size() < 2) return;
-        TCanvas& screen = Feedback();
         if (arrPoints[0] != arrPoints[1]) {
             DrawSegment(0, 1);
-            DrawCircle(screen, arrPoints[0], arrPoints[1]);
+            DrawCircleOutline();
         }
         arrPoints[1] = Point(X, Y);
         DrawSegment(0, 1);
-        DrawCircle(screen, arrPoints[0], arrPoints[1]);
+        DrawCircleOutline();
     }
 }
 

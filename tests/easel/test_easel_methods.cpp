@@ -2,6 +2,8 @@
 // to the drawing (against the figure drawn directly on a white picture with the default pen
 // and brush), the feedback while a gesture runs (against the feedback drawn directly on a
 // copy of the drawing), and a surface equal to the drawing after every completed gesture.
+#include <algorithm>
+#include <cmath>
 #include "EaselTest.h"
 
 using namespace easeltest;
@@ -34,6 +36,8 @@ struct RectangleCase {
     const char* name;
     std::function<void(TCanvas&, const TRect&)> figure;
 };
+
+void PrintTo(const RectangleCase& c, std::ostream* os) { *os << c.name; }
 
 class RectangleMethods : public EaselMethodsTest, public ::testing::WithParamInterface<RectangleCase> {};
 
@@ -241,6 +245,8 @@ struct ChainCase {
     const char* name;
     std::function<void(TCanvas&, const std::vector<TPoint>&)> figure;
 };
+
+void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
 
 class ChainMethods : public EaselMethodsTest, public ::testing::WithParamInterface<ChainCase> {};
 
@@ -474,10 +480,26 @@ TEST_F(EaselMethodsTest, CircleFollowsTheDragAndCommitsAboutThePressPoint) {
     Press(box(), 200, 150);
     Drag(box(), 200, 150, 260, 180);
     Drag(box(), 260, 180, 230, 190);
-    EXPECT_TRUE(SurfaceIs(*WithFeedback([](TCanvas& k) {
-        k.Polyline({Point(200, 150), Point(230, 190)});
-        DrawCircle(k, Point(200, 150), Point(230, 190));
-    })));
+    // The feedback is the radius segment and the circle's outline (radius 50) only: every pixel
+    // that differs from the drawing lies on one of them, none is left of the earlier circles,
+    // and the outline shows all round.
+    Settle();
+    int onRim = 0, quadrants = 0;
+    for (int y = 0; y < 348; ++y)
+        for (int x = 0; x < 1008; ++x) {
+            if ((surface().ScanLine(y)[x] & 0xFFFFFF) == (drawing().Surface().ScanLine(y)[x] & 0xFFFFFF)) continue;
+            const double d = std::hypot(x - 200.0, y - 150.0);
+            // Distance to the segment from (200, 150) to (230, 190), of length 50.
+            const double t = std::clamp(((x - 200.0) * 30 + (y - 150.0) * 40) / 2500.0, 0.0, 1.0);
+            const double s = std::hypot(x - (200 + 30 * t), y - (150 + 40 * t));
+            ASSERT_TRUE(std::abs(d - 50) <= 1.5 || s <= 1.0) << "stray feedback at " << x << "," << y;
+            if (std::abs(d - 50) <= 1.5) {
+                ++onRim;
+                quadrants |= 1 << ((x > 200) * 2 + (y > 150));
+            }
+        }
+    EXPECT_GT(onRim, 100);
+    EXPECT_EQ(quadrants, 15);
     Release(box(), 230, 190);
     EXPECT_TRUE(form->arrPoints.empty());
     EXPECT_TRUE(DrawingIs(*Reference([](TCanvas& k) {
