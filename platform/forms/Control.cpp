@@ -186,8 +186,15 @@ void TControl::FontChanged() {
 void TControl::ApplyWidgetPalette() {
     QPalette pal = widget_->palette();
     pal.setColor(QPalette::Window, ToQColor(color_));
-    pal.setColor(QPalette::WindowText, ToQColor(font_.Color()));
-    pal.setColor(QPalette::ButtonText, ToQColor(font_.Color()));
+    // Text in the font's colour while the control is enabled; a disabled control's text
+    // (its own and its Qt-drawn parts, such as radio items) in the desktop's grey text colour.
+    const QColor text = ToQColor(font_.Color()), grey = ToQColor(clGrayText);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText}) {
+        pal.setColor(QPalette::Active, role, text);
+        pal.setColor(QPalette::Inactive, role, text);
+        pal.setColor(QPalette::Disabled, role, grey);
+    }
+    pal.setColor(QPalette::Disabled, QPalette::Text, grey);
     widget_->setPalette(pal);
 }
 

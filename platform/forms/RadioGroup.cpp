@@ -1,6 +1,8 @@
 #include "RadioGroup.h"
+#include <algorithm>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
-#include <QGroupBox>
 #include <QRadioButton>
 #include "Application.h"
 #include "qt/Bridge.h"
@@ -15,10 +17,32 @@ public:
 protected:
     void nextCheckState() override {}
 };
+
+// The group itself takes no keys: the focus given to it goes on to the selected item (the
+// first one when none is selected), where arrows and Space work.
+class TFocusToItem : public QObject {
+public:
+    explicit TFocusToItem(QWidget* group) : QObject(group), group_(group) {}
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == group_ && e->type() == QEvent::FocusIn) {
+            const auto items = group_->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+            QRadioButton* target = items.isEmpty() ? nullptr : items.front();
+            for (QRadioButton* b : items)
+                if (b->isChecked()) target = b;
+            if (target) target->setFocus(static_cast<QFocusEvent*>(e)->reason());
+        }
+        return false;
+    }
+
+private:
+    QWidget* group_;
+};
 }  // namespace
 
-TRadioGroup::TRadioGroup(TComponent* owner) : TWinControl(owner, new TBridgeWidget<QGroupBox>, false) {
+TRadioGroup::TRadioGroup(TComponent* owner) : TGroupBox(owner) {
     clickOnRelease_ = false;
+    Widget()->installEventFilter(new TFocusToItem(Widget()));
     Items.OnChange = [this] { ItemsChanged(); };
     SetBounds(0, 0, 185, 105);
 }
@@ -86,8 +110,6 @@ void TRadioGroup::ArrangeButtons() {
 }
 
 void TRadioGroup::FontChanged() {
-    TWinControl::FontChanged();
+    TGroupBox::FontChanged();
     ArrangeButtons();
 }
-
-void TRadioGroup::CaptionChanged() { static_cast<QGroupBox*>(Widget())->setTitle(QString::fromStdString(Caption())); }

@@ -1,12 +1,13 @@
 // A captioned group of mutually exclusive items. OnClick fires whenever the selected item
 // changes: by the user, or from code (at once, inside the caller, also from inside OnClick).
+// It is a group box: the same etched frame with the caption over its top line, the items inside.
 #pragma once
 #include <vector>
-#include "WinControl.h"
+#include "GroupBox.h"
 
 class QRadioButton;
 
-class TRadioGroup : public TWinControl {
+class TRadioGroup : public TGroupBox {
 public:
     explicit TRadioGroup(TComponent* owner);
 
@@ -25,7 +26,6 @@ public:
 protected:
     void BoundsChanged() override { ArrangeButtons(); }
     void FontChanged() override;
-    void CaptionChanged() override;
 
 private:
     void ItemsChanged();
