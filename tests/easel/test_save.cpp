@@ -2,7 +2,9 @@
 // the extension, the BMP file read back pixel for pixel by Qt's reader, the JPEG file checked
 // with libjpeg's own tools and ImageMagick, the safe replacement of an existing file and the
 // errors a save can meet.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -358,54 +360,67 @@ TEST_F(EaselSaveTest, SavingDuringARubberBandSavesTheDrawingWithoutIt) {
     Release(box(), 500, 300);
 }
 
-// The real dialog, driven as a user does: its title and filter, an empty name field, a typed
-// name confirmed with Enter; then a second save that is cancelled with Escape.
+// Drives the modal save dialog from a timer while it runs, as a user would: records what it
+// shows, types the name (or not), waits for the name completer's list to be gone, then presses
+// Enter (or Escape). A dialog that does not close is rejected after about two seconds, so a
+// fault fails the test instead of hanging it.
+class DialogDriver {
+public:
+    DialogDriver(bool confirm, QString name) : confirm_(confirm), name_(std::move(name)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+        timer_.start(20);
+    }
+    bool found = false;
+    bool gaveUp = false;
+    QString title;
+    QStringList filters;
+    QString nameBefore;
+
+private:
+    void Tick() {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dlg == nullptr) return;
+        auto* edit = dlg->findChild<QLineEdit*>("fileNameEdit");
+        if (ticks_++ == 0) {
+            found = edit != nullptr;
+            title = dlg->windowTitle();
+            filters = dlg->nameFilters();
+            nameBefore = edit ? edit->text() : QString();
+            if (edit == nullptr) dlg->reject();
+            else if (confirm_) QTest::keyClicks(edit, name_);
+            return;
+        }
+        if (ticks_ > 100) {
+            gaveUp = true;
+            dlg->reject();
+            return;
+        }
+        if (edit->completer() && edit->completer()->popup() && edit->completer()->popup()->isVisible()) {
+            edit->completer()->popup()->hide();
+            return;
+        }
+        QTest::keyClick(edit, confirm_ ? Qt::Key_Return : Qt::Key_Escape);
+    }
+    bool confirm_;
+    QString name_;
+    int ticks_ = 0;
+    QTimer timer_;
+};
+
+// The real dialog: its title and filter, an empty name field each time, a typed name without
+// extension confirmed with Enter (saved with ".JPG" added), then a save cancelled with Escape.
 TEST_F(EaselSaveTest, TheRealDialogTakesATypedNameAndCanBeCancelled) {
-    struct Seen {
-        QString title;
-        QStringList filters;
-        QString typedBefore;
-        bool found = false;
-    };
-    auto drive = [](Seen& seen, std::function<void(QFileDialog*, QLineEdit*)> act) {
-        auto* timer = new QTimer;
-        QObject::connect(timer, &QTimer::timeout, [timer, &seen, act] {
-            auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (dlg == nullptr) return;
-            timer->stop();
-            timer->deleteLater();
-            auto* edit = dlg->findChild<QLineEdit*>("fileNameEdit");
-            seen.found = edit != nullptr;
-            seen.title = dlg->windowTitle();
-            seen.filters = dlg->nameFilters();
-            seen.typedBefore = edit ? edit->text() : QString();
-            act(dlg, edit);
-        });
-        timer->start(20);
-    };
-    const std::string target = Full("typed");  // no extension: the dialog adds ".JPG"
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        Seen seen;
-        drive(seen, [&](QFileDialog* dlg, QLineEdit* edit) {
-            if (edit == nullptr) {
-                dlg->reject();
-                return;
-            }
-            if (round == 0) {
-                QTest::keyClicks(edit, QString::fromStdString(target));
-                QTest::keyClick(edit, Qt::Key_Return);
-            } else {
-                QTest::keyClick(edit, Qt::Key_Escape);
-            }
-        });
+    for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm ? "typed and confirmed" : "cancelled");
+        DialogDriver driver(confirm, QString::fromStdString(Full("typed")));
         MessageBoxRecorder boxes;
         ClickSave();
-        ASSERT_TRUE(seen.found) << "no file dialog with a name field was shown";
-        EXPECT_EQ(seen.title, "Save ZUB work as...");
-        ASSERT_EQ(seen.filters.size(), 1);
-        EXPECT_TRUE(seen.filters[0].startsWith("JPEGs, Bitmaps")) << seen.filters[0].toStdString();
-        EXPECT_EQ(seen.typedBefore, "") << "the name field starts empty each time";
+        ASSERT_TRUE(driver.found) << "no file dialog with a name field was shown";
+        EXPECT_FALSE(driver.gaveUp) << "the dialog did not close";
+        EXPECT_EQ(driver.title, "Save ZUB work as...");
+        ASSERT_EQ(driver.filters.size(), 1);
+        EXPECT_TRUE(driver.filters[0].startsWith("JPEGs, Bitmaps")) << driver.filters[0].toStdString();
+        EXPECT_EQ(driver.nameBefore, "") << "the name field starts empty each time";
         EXPECT_TRUE(boxes.shown.empty());
         EXPECT_EQ(Entries(), std::set<std::string>{"typed.JPG"});
     }
