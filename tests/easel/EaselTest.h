@@ -102,7 +102,7 @@ protected:
     }
     // The drawing as it is now with feedback drawn on a copy, on a canvas set up as the
     // surface's: what the surface should show in the middle of a gesture.
-    std::unique_ptr<TBitmap> WithFeedback(const std::function<void(TCanvas&)> draw) {
+    std::unique_ptr<TBitmap> WithFeedback(const std::function<void(TCanvas&)>& draw) {
         auto b = std::make_unique<TBitmap>();
         b->Assign(drawing());
         b->Canvas().Pen.Assign(box()->Canvas()->Pen);

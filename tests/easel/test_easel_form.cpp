@@ -305,7 +305,7 @@ protected:
 
 // Every later step ran: the drawing, the undo copy, the font panel and the feedback canvas are
 // there, and the program draws, fills with the (empty) pattern and paints its header.
-void ExpectAWorkingWorkbench(EaselTest& t, TfrmEasel& f) {
+void ExpectAWorkingWorkbench(TfrmEasel& f) {
     ASSERT_NE(f.bmpDrawing, nullptr);
     EXPECT_EQ(f.bmpDrawing->Width(), 1008);
     EXPECT_EQ(f.bmpDrawing->Height(), 348);
@@ -314,7 +314,6 @@ void ExpectAWorkingWorkbench(EaselTest& t, TfrmEasel& f) {
     ASSERT_NE(f.bmpPattern, nullptr);
     EXPECT_EQ(f.PenBrushFont->txtFontName->Caption(), "MS Sans Serif");
     EXPECT_EQ(f.pntOnScreen->Canvas()->Pen.Mode(), pmXor);
-    (void)t;
     f.rdoMethods->SetItemIndex(dmRectangle);
     Move(f.pntOnScreen, 20, 20);
     Press(f.pntOnScreen, 20, 20);
@@ -342,7 +341,7 @@ TEST_F(EaselWithoutBitmapsTest, MissingFilesAreReportedAndTheWorkbenchStillWorks
     }
     EXPECT_TRUE(form->bmpLogo->Empty());
     EXPECT_TRUE(form->bmpPattern->Empty());
-    ExpectAWorkingWorkbench(*this, *form);
+    ExpectAWorkingWorkbench(*form);
     EXPECT_EQ(recorder->shown.size(), 2u);  // nothing else went wrong
 }
 
@@ -359,7 +358,7 @@ TEST_F(EaselWithDamagedBitmapsTest, DamagedLogoIsReportedAndThePatternStillLoads
     EXPECT_EQ(recorder->shown[0].Text, "Bitmap image is not valid.");
     EXPECT_TRUE(form->bmpLogo->Empty());
     EXPECT_EQ(form->bmpPattern->Width(), 8);
-    ExpectAWorkingWorkbench(*this, *form);
+    ExpectAWorkingWorkbench(*form);
     EXPECT_EQ(recorder->shown.size(), 1u);
 }
 
