@@ -118,6 +118,15 @@ TEST_F(EaselMethodsTest, RoundRectTakesTheCornersAsTheSpinEditsReportThem) {
     DragOn(100, 50, 300, 200);
     EXPECT_TRUE(DrawingIs(*Reference([](TCanvas& k) { k.RoundRect(100, 50, 300, 200, 100, 0); })));
     EXPECT_TRUE(SurfaceShowsTheDrawing());
+    // A click into the memo takes the focus: the typed value goes to the nearer bound.
+    Click(form->mmoTextToDisplay, 20, 20);
+    Settle();
+    ASSERT_EQ(form->spinRoundRectX->Value(), 80);
+    DragOn(400, 50, 700, 300);
+    EXPECT_TRUE(DrawingIs(*Reference([](TCanvas& k) {
+        k.RoundRect(100, 50, 300, 200, 100, 0);
+        k.RoundRect(400, 50, 700, 300, 80, 0);
+    })));
 }
 
 // ---- the pointer method: the selection and the pick-up ----
