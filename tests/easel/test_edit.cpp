@@ -324,19 +324,26 @@ TEST_F(EaselEditTest, PasteSwitchesToThePointerAndArmsUndoOnlyWhenAnotherMethodW
 }
 
 TEST_F(EaselEditTest, DamagedOrHugeClipboardImagesAreReportedAndLeaveAnEmptyPickUp) {
-    // A PNG header that claims 100000 x 100000 pixels, then nothing.
+    // PNG headers that claim 100000 x 100000 and 40000 x 40000 pixels, with almost no data.
     const QByteArray huge = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452000186a0000186a0080200000027309c9f");
+    const QByteArray large = QByteArray::fromHex(
+        "89504e470d0a1a0a0000000d4948445200009c4000009c400802000000de6e99520000000b49444154789c6360800100000a00017f80"
+        "745e0000000049454e44ae426082");
     struct Case {
         const char* name;
         const char* type;
         QByteArray bytes;
+        std::string message;
     };
     const Case cases[] = {
-        {"bmp that is not one", "image/bmp", QByteArray("BMthis is no bitmap")},
+        {"bmp that is not one", "image/bmp", QByteArray("BMthis is no bitmap"), "Bitmap image is not valid."},
         {"bmp claiming a vast size", "image/bmp",
          QByteArray::fromHex("424d3e000000000000003e00000028000000ffffff7fffffff7f010018000000000000000000"
-                             "0000000000000000000000000000000000")},
-        {"png claiming a vast size", "image/png", huge},
+                             "0000000000000000000000000000000000"),
+         "Bitmap image is not valid."},
+        // Cut short after its header: the reader cannot tell its size.
+        {"png claiming a vast size", "image/png", huge, "Bitmap image is not valid."},
+        {"complete png of 40000 x 40000", "image/png", large, "The clipboard image of 40000 x 40000 pixels is too large."},
     };
     SelectMethod(dmRectangle);
     for (const Case& c : cases) {
@@ -346,7 +353,7 @@ TEST_F(EaselEditTest, DamagedOrHugeClipboardImagesAreReportedAndLeaveAnEmptyPick
         ClickButton(form->btnPaste);
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].Icon, miStop);
-        EXPECT_FALSE(boxes.shown[0].Text.empty());
+        EXPECT_EQ(boxes.shown[0].Text, c.message);
         ASSERT_TRUE(form->bmpPickup);
         EXPECT_TRUE(form->bmpPickup->Empty());
         EXPECT_EQ(form->rdoMethods->ItemIndex(), dmRectangle) << "the paste stopped at the error";
