@@ -235,6 +235,17 @@ TEST_F(EaselEditTest, CutFillsWithTheBrushColourArmsUndoAndKeepsTheSelection) {
     std::string allBrush;
     for (int y = 0; y < 25; ++y) allBrush += std::string(50, 'r') + "\n";
     EXPECT_EQ(AsciiGrid(filled->Surface(), Rect(0, 0, 50, 25), {{'r', brush}}), allBrush);
+
+    // The repaint wiped the frame but the selection stayed: the next press "erases" it, which
+    // draws the old frame once more while the new selection starts.
+    ASSERT_TRUE(SurfaceShowsTheDrawing());
+    const auto expectedFeedback = WithFeedback([&](TCanvas& k) { k.DrawFocusRect(sel); });
+    Move(box(), 500, 250);
+    Press(box(), 500, 250);
+    Settle();
+    EXPECT_EQ(Differing(surface(), expectedFeedback->Surface()), 0);
+    EXPECT_EQ(form->rctMarquee, Rect(500, 250, 500, 250));
+    Release(box(), 500, 250);
 }
 
 TEST_F(EaselEditTest, CopyOfASelectionReachingPastTheDrawingKeepsItsSize) {

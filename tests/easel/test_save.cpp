@@ -9,8 +9,10 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTimer>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -325,6 +327,31 @@ TEST_F(EaselSaveTest, AFailedSaveIsReportedAndLeavesTheOldFileAndNoPartialFile) 
         EXPECT_EQ(std::string(kept.begin(), kept.end()), "read-only content");
     }
     EXPECT_EQ(Entries(), (std::set<std::string>{"folder.bmp", "readonly.bmp", "readonly.jpg"}));
+}
+
+// A write that stops part way, as on a full disc: the process may write files of 1 KiB at
+// most while the save runs (the signal of the limit is ignored, so write() fails instead).
+TEST_F(EaselSaveTest, AWriteThatFailsPartWayIsAStreamWriteErrorAndTheOldFileStays) {
+    DrawSomething();
+    for (const char* name : {"full.bmp", "full.jpg"}) {
+        SCOPED_TRACE(name);
+        WriteAll(Full(name), "the old content");
+        MessageBoxRecorder boxes;
+        rlimit old {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = 1024;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        SaveAs(Full(name));
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].Text, "Stream write error.");
+        const std::vector<uint8_t> kept = ReadAll(Full(name));
+        EXPECT_EQ(std::string(kept.begin(), kept.end()), "the old content");
+    }
+    EXPECT_EQ(Entries(), (std::set<std::string>{"full.bmp", "full.jpg"})) << "no partial file stays";
 }
 
 TEST_F(EaselSaveTest, AnEncoderErrorIsReportedWithItsCodeAndTheOldFileStays) {
