@@ -58,11 +58,15 @@ n=$(differ "$E2E_TMP/copied24.png" "$E2E_TMP/selected-part.png")
 
 # Ctrl+S, a name typed in the real dialog, Enter; the file holds the dropped picture.
 saved="$E2E_TMP/saved.bmp"
+dialog_open() { xdotool search --onlyvisible --name '^Save ZUB work as\.\.\.$' >/dev/null 2>&1; }
 ctrl s
-sleep 0.8
-xdotool type --delay 15 "$saved"
-sleep 0.5
-xdotool key Return
+for i in $(seq 1 50); do dialog_open && break; sleep 0.1; done
+dialog_open || e2e_fail "Ctrl+S opened no save dialog"
+sleep 0.3
+xdotool type --delay 10 "$saved"
+sleep 0.4
+# Enter, once more if the name completer's list took the first one.
+for i in 1 2 3; do xdotool key Return; sleep 0.5; dialog_open || break; done
 for i in $(seq 1 50); do [ -s "$saved" ] && break; sleep 0.1; done
 [ -s "$saved" ] || e2e_fail "nothing was saved as $saved"
 [ "$(identify -format '%w %h' "$saved")" = "1008 348" ] || e2e_fail "the saved drawing is not 1008 x 348"
