@@ -1,6 +1,7 @@
 // Column walks on the 1008 x 348 drawing, beside the solid fill of the surface in the same
 // run: the bare one-store-per-pixel column loop in small and in large pages, and the gradient
-// fills drawn row by row beside the same strokes drawn one Polyline at a time.
+// fills drawn row by row beside the same strokes drawn one Polyline at a time, and the
+// gradient colours alone.
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
 #include <cstdint>
@@ -118,7 +119,7 @@ void BM_SurfacePyramid(benchmark::State& state) {
         else PyramidByStrokes(bmp.Canvas(), Rect(0, 0, W, H), clNavy, clYellow);
         benchmark::ClobberMemory();
     }
-    state.SetLabel(state.range(0) ? "sides row by row" : "stroke by stroke");
+    state.SetLabel(state.range(0) ? "row by row" : "stroke by stroke");
 }
 BENCHMARK(BM_SurfacePyramid)->Arg(0)->Arg(1);
 

@@ -1,4 +1,4 @@
-// The gradient fills draw their vertical strokes row by row: the pixels and the reported
+// The gradient fills draw their strokes together row by row: the pixels and the reported
 // changes must be those of the same strokes drawn one Polyline at a time, in every pen mode,
 // with any clip rectangle, for rectangles reaching beyond the surface and to the 32-bit limits.
 #include <gtest/gtest.h>
@@ -163,6 +163,11 @@ void ExpectSameAsStrokeByStroke(Fill rows, Fill strokes) {
 TEST(GradientFillRows, VerticalStrokesMatchStrokeByStrokeDrawing) {
     ExpectSameAsStrokeByStroke([](TCanvas& c, const TRect& r) { GradientFill(c, r, clNavy, clYellow, true); },
                                [](TCanvas& c, const TRect& r) { GradientByStrokes(c, r, clNavy, clYellow, true); });
+}
+
+TEST(GradientFillRows, HorizontalStrokesMatchStrokeByStrokeDrawing) {
+    ExpectSameAsStrokeByStroke([](TCanvas& c, const TRect& r) { GradientFill(c, r, clNavy, clYellow, false); },
+                               [](TCanvas& c, const TRect& r) { GradientByStrokes(c, r, clNavy, clYellow, false); });
 }
 
 TEST(GradientFillRows, PyramidMatchesStrokeByStrokeDrawing) {
