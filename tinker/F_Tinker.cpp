@@ -46,13 +46,8 @@ void TfrmTinker::FormCreate(TObject*) {
     }
     bmpLogo->SetTransparent(true);
 
+    // Empty: the window's first size, given when it is shown, sizes it to the header.
     bmpHeader = std::make_unique<TBitmap>();
-
-    // The window gets its size when it is created, before it is first shown, and that runs the
-    // resize handler: bmpHeader takes the header's size. The platform reports only later
-    // changes of the size, so that first one is made here. The status bar it paints goes when
-    // the header is first painted, as a plain panel.
-    FormResize(this);
 
     if (loadFailure) std::rethrow_exception(loadFailure);
 }

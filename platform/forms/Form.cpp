@@ -64,6 +64,18 @@ void TForm::Show() {
 
 void TForm::Close() { Widget()->close(); }
 
+void TForm::Resize() {
+    if (exposedWidth_ >= 0) {
+        // A window on the screen is painted anew, all of it, when its size changes; the
+        // exposure that follows the change adds nothing (see TPlatformBridge::WindowEvent).
+        TPlatformBridge::InvalidateTree(this);
+        // Those paints run before the handler, so they cannot wipe what it draws. Without a
+        // handler they run in the paint events, as any other.
+        if (OnResize) TPlatformBridge::FlushPaints(this);
+    }
+    TWinControl::Resize();
+}
+
 void TForm::CaptionChanged() { Widget()->setWindowTitle(QString::fromStdString(Caption())); }
 
 void TForm::PaintControl(const TRect& clip) {

@@ -39,6 +39,13 @@ public:
     void Show();
     void Close();
 
+    // Runs OnResize. The window is given its size when it is first shown (after its children
+    // are aligned, before anything of it is painted) and again at every change of its size.
+    // A change while the window is on the screen makes the whole window due for the platform's
+    // paint, and those paints (the form's and its controls') run first, into their surfaces,
+    // so what the handler then draws lands on top of them and is what the screen shows.
+    void Resize() override;
+
 protected:
     void PaintControl(const TRect& clip) override;
     void CaptionChanged() override;
@@ -50,4 +57,7 @@ private:
     bool created_ = false;
     bool destroyed_ = false;
     bool placed_ = false;
+    bool sized_ = false;  // the first size, at the first show, has been reported
+    // The client size at the window's last exposure; -1 while the window is not on the screen.
+    int exposedWidth_ = -1, exposedHeight_ = -1;
 };

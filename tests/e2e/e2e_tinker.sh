@@ -2,7 +2,8 @@
 # Tinker in a real X server, driven by xdotool: "GraduClear" shows the gradient on the window
 # from the From colour (white) on top towards the To colour (red); "StatusBar" then shows the
 # header bar from the From swatch's colour through the To swatch's and back, with the logo at
-# its right end. Usage: e2e_tinker.sh BUILD_DIR
+# its right end; widening the window with xdotool shows the bar again across the new width.
+# Usage: e2e_tinker.sh BUILD_DIR
 source "$(dirname "$0")/lib.sh"
 build="$(cd "${1:?usage: e2e_tinker.sh BUILD_DIR}" && pwd)"
 [ -x "$build/bin/Tinker" ] || e2e_fail "no $build/bin/Tinker"
@@ -46,4 +47,31 @@ for y in 5 10 15 20 25 30 35; do
   done
 done
 [ "$checked" -ge 5 ] || e2e_fail "only $checked logo pixels to check"
-echo "e2e_tinker: the gradient and the status bar with the logo show on the screen"
+
+# Widening the window paints the bar anew across the new width, the logo 85 pixels left of the
+# new right edge, and the window anew in the From colour. (The window stands at x = 132 on the
+# 1280-pixel screen, so 1100 pixels still fit.)
+xdotool windowsize "$E2E_WIN" 1100 741
+sleep 0.8
+eval "$(xdotool getwindowgeometry --shell "$E2E_WIN")"
+[ "$WIDTH" = 1100 ] || e2e_fail "the window is $WIDTH wide after the resize, not 1100"
+e2e_shot "$E2E_TMP/wide.png"
+[ "$(at wide 0 20)" = "128,0,0" ] || e2e_fail "the wide bar's left end is $(at wide 0 20)"
+[ "$(at wide 551 20)" = "255,0,0" ] || e2e_fail "the wide bar's middle is $(at wide 551 20)"
+right=$(at wide 1099 2)
+[ "$(channel "$right" 1)" -le 130 ] && [ "$(channel "$right" 2)" = 0 ] || e2e_fail "the wide bar's right end is $right"
+checked=0
+for y in 5 10 15 20 25 30 35; do
+  for x in 5 15 25 35 45 55 65 75; do
+    want=$(e2e_pixel "$logo" $x $y)
+    [ "$want" = "$key" ] && continue
+    got=$(at wide $((1100 - 85 + x)) $((1 + y)))
+    [ "$got" = "$want" ] || e2e_fail "after widening, logo pixel ($x, $y) shows $got, not $want"
+    checked=$((checked + 1))
+  done
+done
+[ "$checked" -ge 5 ] || e2e_fail "only $checked logo pixels to check after widening"
+for x in 10 1050 1099; do
+  [ "$(at wide $x 700)" = "255,255,255" ] || e2e_fail "after widening, the window at ($x, 700) is $(at wide $x 700)"
+done
+echo "e2e_tinker: the gradient and the status bar with the logo show on the screen, and again across a widened window"

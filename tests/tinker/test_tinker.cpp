@@ -1,6 +1,7 @@
 // The Tinker window driven through real clicks: the colours from the cycle, the clears and the
 // gradient of the window, the line after the shaded strokes, the status bar on the header, the
-// window's paint limited to the part being painted, resizing, and start-up without the logo.
+// window's paint limited to the part being painted, the first size and later resizes showing
+// the status bar at the new width, and start-up without the logo.
 #include <fstream>
 #include <sstream>
 #include "TinkerTest.h"
@@ -10,6 +11,8 @@ using namespace tinkertest;
 
 namespace {
 
+TColor HeaderPixelOf(TfrmTinker& form, int x, int y) { return SurfacePixel(form.pnlHeader, x, y); }
+
 // A form that runs in the folder of the start-up bitmaps.
 class TinkerTest : public ::testing::Test {
 protected:
@@ -18,7 +21,7 @@ protected:
     TInitialStuffPanel& panel() { return *form->InitialStuff; }
     void ClickButton(TControl* b) { Click(b, b->Width() / 2, b->Height() / 2); }
     TColor WindowPixel(int x, int y) { return SurfacePixel(form.get(), x, y); }
-    TColor HeaderPixel(int x, int y) { return SurfacePixel(form->pnlHeader, x, y); }
+    TColor HeaderPixel(int x, int y) { return HeaderPixelOf(*form, x, y); }
     // The To-coloured pixels of row y between x0 and x1 of the window.
     int CountInRow(int y, int x0, int x1, TColor colour) {
         int n = 0;
@@ -226,36 +229,83 @@ TEST_F(TinkerTest, StatusBarPaintsTheHeaderThroughItsCopyWithTheLogoAndOneUnpain
     for (int x : {0, 300, 508, 700, 931, 1000}) EXPECT_EQ(HeaderPixel(x, 30), form->bmpHeader->Canvas().Pixel(x, 30)) << x;
 }
 
-TEST_F(TinkerTest, WideningTheWindowRepaintsTheStatusBarAcrossTheNewWidth) {
-    form->Widget()->resize(1216, 741);
-    Settle();
-    EXPECT_EQ(form->pnlHeader->Width(), 1216);
-    EXPECT_EQ(form->bmpHeader->Width(), 1216);
+TEST(TinkerStart, TheFirstSizeComesWithTheFirstShowThenTheHeaderIsPaintedPlain) {
+    ScopedFolder in(ASSETS_DIR);
+    auto form = CreateForm<TfrmTinker>(false);
+    // The creation handler leaves the header's copy empty; the window has no size yet.
+    EXPECT_TRUE(form->bmpHeader->Empty());
+    ShowForm(form.get());
+    EXPECT_EQ(form->bmpHeader->Width(), 1016);
     EXPECT_EQ(form->bmpHeader->Height(), 41);
-    const TColor from = form->ccFrom->Colour, to = form->ccTo->Colour;
-    // The resize paints the bar into the copy across the new width. (It copies it onto the
-    // header too, but the header, resized with the window, then paints itself plain.)
-    TCanvas& copy = form->bmpHeader->Canvas();
-    EXPECT_EQ(copy.Pixel(0, 10), from);
-    EXPECT_EQ(copy.Pixel(609, 10), to);
-    EXPECT_EQ(copy.Pixel(1215, 10), BlendColour(to, from, 606.0f / 607.0f));
-    // The logo's left edge 85 pixels left of the new right edge.
-    const TBitmap& logo = *form->bmpLogo;
+    // The resize painted the bar into the copy; the first paint, which follows it, shows the
+    // header as a plain panel.
+    EXPECT_EQ(form->bmpHeader->Canvas().Pixel(0, 20), form->ccFrom->Colour);
+    const QImage header = ScreenOf(form->pnlHeader);
+    for (int x : {300, 700, 1000}) EXPECT_EQ(ScreenPixel(header, x, 20), ColorToRGB(clBtnFace)) << x;
+}
+
+namespace {
+// The bar across the header at width w, as the screen shows it: the From swatch's colour at
+// both ends and the To swatch's in the middle, the one unpainted column showing whatever the
+// copy held there, and the logo's left edge at w - 85.
+void ExpectBarOnScreen(TfrmTinker& form, int w) {
+    ASSERT_EQ(form.pnlHeader->Width(), w);
+    ASSERT_EQ(form.bmpHeader->Width(), w);
+    ASSERT_EQ(form.bmpHeader->Height(), 41);
+    const QImage shot = ScreenOf(form.pnlHeader);
+    const TColor from = form.ccFrom->Colour, to = form.ccTo->Colour;
+    const int half = w / 2;
+    EXPECT_EQ(ScreenPixel(shot, 0, 10), from);
+    EXPECT_EQ(ScreenPixel(shot, half - 1, 10), BlendColour(from, to, static_cast<float>(half - 1) / half));
+    EXPECT_EQ(ScreenPixel(shot, half + 1, 10), to);
+    const int widthB = w - (half + 1);
+    EXPECT_EQ(ScreenPixel(shot, w - 1, 2), BlendColour(to, from, static_cast<float>(widthB - 1) / widthB));
+    const TBitmap& logo = *form.bmpLogo;
     int logoPixels = 0;
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 80; ++x) {
             const TColor l = logo.Canvas().Pixel(x, y);
             if (l == logo.TransparentColor()) continue;
-            EXPECT_EQ(copy.Pixel(1131 + x, 1 + y), l) << x << "," << y;
+            EXPECT_EQ(ScreenPixel(shot, w - 85 + x, 1 + y), l) << x << "," << y;
             ++logoPixels;
         }
     EXPECT_GT(logoPixels, 100);
-    // "StatusBar" shows the copy on the header.
-    ClickButton(panel().btnStatusBar);
-    for (int x : {0, 609, 1131, 1215}) EXPECT_EQ(HeaderPixel(x, 10), copy.Pixel(x, 10)) << x;
+    // The screen shows the header's surface, which is the copy.
+    EXPECT_EQ(shot, ImageOf(form.pnlHeader));
+    for (int x : {0, half, w - 85, w - 1}) EXPECT_EQ(HeaderPixelOf(form, x, 30), form.bmpHeader->Canvas().Pixel(x, 30)) << x;
+}
+}  // namespace
+
+TEST_F(TinkerTest, WideningTheWindowShowsTheStatusBarAcrossTheNewWidth) {
+    ClickButton(panel().btnGraduClear);
+    form->Widget()->resize(1216, 741);
+    Settle();
+    ExpectBarOnScreen(*form, 1216);
+    // The window itself was painted anew: the From colour where the gradient was, the new
+    // strip included.
+    const QImage window = ScreenOf(form.get());
+    for (int x : {10, 1100, 1215}) EXPECT_EQ(ScreenPixel(window, x, 700), panel().FromColour()) << x;
     // The panel keeps its size and moves its centre proportionally.
     EXPECT_EQ(panel().pnlInitialStuff->Width(), 255);
     EXPECT_NEAR(panel().pnlInitialStuff->Left() + 127, (588 + 127) * 1216.0 / 1016, 1.0);
+    // Back to the designed width: the bar again at that width.
+    form->Widget()->resize(1016, 741);
+    Settle();
+    ExpectBarOnScreen(*form, 1016);
+    // A repaint of the header (here through Invalidate) shows it plain, until the next resize.
+    form->pnlHeader->Invalidate();
+    EXPECT_EQ(ScreenPixel(ScreenOf(form->pnlHeader), 300, 20), ColorToRGB(clBtnFace));
+}
+
+TEST_F(TinkerTest, MaximisingAndRestoringRepaintTheStatusBarAtEachWidth) {
+    form->Widget()->showMaximized();
+    Settle();
+    const int maximised = form->ClientWidth();
+    ASSERT_NE(maximised, 1016);
+    ExpectBarOnScreen(*form, maximised);
+    form->Widget()->showNormal();
+    Settle();
+    ExpectBarOnScreen(*form, 1016);
 }
 
 namespace {

@@ -89,21 +89,32 @@ void TPlatformBridge::Resized(TControl* c, QWidget* w) {
 
 void TPlatformBridge::Shown(TControl* c) {
     if (c->screen_) c->Invalidate();
+    // A window is given its size when it is first shown. Qt shows the children first, so
+    // they are in place, and nothing is painted before the window is on the screen.
+    if (auto* f = dynamic_cast<TForm*>(c); f && !f->sized_ && !f->Loading()) {
+        f->sized_ = true;
+        Application->Dispatch([f] { f->Resize(); });
+    }
+}
+
+QRect TPlatformBridge::RunPlatformPaint(TControl* c, const QRegion& due) {
+    TScreenCanvas& s = *c->screen_;
+    s.invalid -= due;
+    const QRect box = due.boundingRect();
+    const TRect clip = ToTRect(box);
+    s.painting = true;
+    s.canvas.SetClipRect(clip);
+    Application->Dispatch([&] { c->PaintControl(clip); });
+    s.canvas.ResetClipRect();
+    s.painting = false;
+    return box;
 }
 
 void TPlatformBridge::Paint(TControl* c, QWidget* w, QPaintEvent* e) {
     TScreenCanvas& s = *c->screen_;
     const QRegion due = s.invalid & e->region();
     if (!due.isEmpty()) {
-        // The platform's paint, once, over the bounding box of what is due.
-        s.invalid -= due;
-        const QRect box = due.boundingRect();
-        const TRect clip = ToTRect(box);
-        s.painting = true;
-        s.canvas.SetClipRect(clip);
-        Application->Dispatch([&] { c->PaintControl(clip); });
-        s.canvas.ResetClipRect();
-        s.painting = false;
+        const QRect box = RunPlatformPaint(c, due);
         const QRegion beyond = QRegion(box) - e->region();
         if (!beyond.isEmpty()) w->update(beyond);
     }
@@ -192,12 +203,23 @@ void TPlatformBridge::Closed(TControl* c) {
 
 bool TPlatformBridge::WindowEvent(TForm* form, QEvent* e) {
     switch (e->type()) {
-        case QEvent::Expose:
-            // The window was uncovered or mapped: everything shown is due for the platform's
-            // paint, feedback drawn on it included.
-            if (form->widget_->windowHandle() && form->widget_->windowHandle()->isExposed())
-                InvalidateTree(form);
+        case QEvent::Expose: {
+            QWindow* window = form->widget_->windowHandle();
+            if (!window || !window->isExposed()) {
+                form->exposedWidth_ = form->exposedHeight_ = -1;
+                return false;
+            }
+            // The window was mapped or uncovered: everything shown is due for the platform's
+            // paint, feedback drawn on it included. The exposure that follows a change of the
+            // window's size belongs to that change: it made every control it touched due, and
+            // what the resize handler drew after those paints must stay.
+            const bool resized = form->exposedWidth_ >= 0 &&
+                                 (form->exposedWidth_ != form->width_ || form->exposedHeight_ != form->height_);
+            if (!resized) InvalidateTree(form);
+            form->exposedWidth_ = form->width_;
+            form->exposedHeight_ = form->height_;
             return false;
+        }
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
             auto* ke = static_cast<QKeyEvent*>(e);
@@ -218,4 +240,19 @@ void TPlatformBridge::InvalidateTree(TControl* c) {
     if (c->screen_) c->Invalidate();
     if (auto* wc = dynamic_cast<TWinControl*>(c))
         for (TControl* child : wc->controls_) InvalidateTree(child);
+}
+
+void TPlatformBridge::FlushPaints(TControl* c) {
+    // A hidden control paints when it is shown again, which makes all of it due.
+    if (!c->widget_->isVisible()) return;
+    if (TScreenCanvas* s = c->screen_.get()) {
+        const QRegion due = s->invalid & QRect(0, 0, s->surface.Width(), s->surface.Height());
+        s->invalid = QRegion();
+        if (!due.isEmpty()) c->widget_->update(RunPlatformPaint(c, due));
+    }
+    if (auto* wc = dynamic_cast<TWinControl*>(c)) {
+        // By index: a paint handler that adds or removes controls leaves the walk valid (a
+        // control it skips paints in its own paint event, as usual).
+        for (size_t i = 0; i < wc->controls_.size(); ++i) FlushPaints(wc->controls_[i]);
+    }
 }

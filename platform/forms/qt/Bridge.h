@@ -58,10 +58,19 @@ public:
     static bool WindowEvent(TForm* form, QEvent* e);
     // Marks every control with a canvas in the tree for the platform's paint.
     static void InvalidateTree(TControl* c);
+    // Runs the platform's paint of every shown control in the tree over its invalid region
+    // now, into its surface, and marks that region valid; the widgets' next paint events only
+    // copy the result to the screen.
+    static void FlushPaints(TControl* c);
     static TScreenCanvas* Screen(TControl* c) { return c->screen_.get(); }
 
     // The control holding the mouse capture (a left press on a capturing control).
     static TControl* capture;
+
+private:
+    // The platform's paint of `due` (part of c's invalid region, which loses it): once, over
+    // its bounding box, with the canvas clipped to that box. Returns the box.
+    static QRect RunPlatformPaint(TControl* c, const QRegion& due);
 };
 
 // Links a bridge widget to its control; cleared before the control deletes the widget.
