@@ -68,11 +68,22 @@ int EncodeRaw(const EncodeInput* in, unsigned char** out, unsigned long* outSize
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, in->quality, TRUE);
+#ifdef JCS_EXTENSIONS
+    // The parameters above are those of three-component RGB input. The library can read the
+    // surface's own rows (blue, green, red, unused byte) with the same RGB-to-YCbCr arithmetic,
+    // which writes the same file without a conversion pass of our own.
+    cinfo.in_color_space = JCS_EXT_BGRX;
+    cinfo.input_components = 4;
+#endif
     jpeg_start_compress(&cinfo, TRUE);
 
-    // Rows top to bottom, each converted from the surface's blue, green, red, fourth byte.
+    // Rows top to bottom.
     while (cinfo.next_scanline < cinfo.image_height) {
         const uint32_t* src = in->pixels + static_cast<size_t>(cinfo.next_scanline) * static_cast<size_t>(in->width);
+#ifdef JCS_EXTENSIONS
+        JSAMPROW direct = const_cast<JSAMPROW>(reinterpret_cast<const unsigned char*>(src));
+        jpeg_write_scanlines(&cinfo, &direct, 1);
+#else
         unsigned char* dst = in->rgbRow;
         for (int x = 0; x < in->width; ++x) {
             const uint32_t px = src[x];
@@ -83,6 +94,7 @@ int EncodeRaw(const EncodeInput* in, unsigned char** out, unsigned long* outSize
         }
         JSAMPROW row = in->rgbRow;
         jpeg_write_scanlines(&cinfo, &row, 1);
+#endif
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);

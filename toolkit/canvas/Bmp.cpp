@@ -373,10 +373,12 @@ std::vector<uint8_t> WriteBmp(const TBitmap& bmp) {
         const uint32_t* in = bmp.Surface().ScanLine(y);
         uint8_t* row = f.data() + headers + static_cast<size_t>(h - 1 - y) * rowBytes;
         if (wide) {
-            for (int x = 0; x < w; ++x, row += 4) {
-                row[0] = static_cast<uint8_t>(in[x]);
-                row[1] = static_cast<uint8_t>(in[x] >> 8);
-                row[2] = static_cast<uint8_t>(in[x] >> 16);
+            // Whole pixels at a time: in memory a pixel already is blue, green, red, fourth
+            // byte; only the fourth byte is cleared.
+            static_assert(std::endian::native == std::endian::little);
+            for (int x = 0; x < w; ++x) {
+                const uint32_t v = in[x] & 0x00FFFFFFu;
+                std::memcpy(row + 4 * static_cast<size_t>(x), &v, 4);
             }
         } else {
             for (int x = 0; x < w; ++x, row += 3) {
