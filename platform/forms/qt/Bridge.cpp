@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QWindow>
 #include <algorithm>
+#include <vector>
 #include "../Application.h"
 
 TControl* TPlatformBridge::capture = nullptr;
@@ -97,27 +98,52 @@ void TPlatformBridge::Shown(TControl* c) {
     }
 }
 
-QRect TPlatformBridge::RunPlatformPaint(TControl* c, const QRegion& due) {
+QRegion TPlatformBridge::RunPlatformPaint(TControl* c, const QRegion& due) {
     TScreenCanvas& s = *c->screen_;
     s.invalid -= due;
     const QRect box = due.boundingRect();
     const TRect clip = ToTRect(box);
+    // The paint runs once, with the canvas clipped to the bounding box of what is due. Where
+    // that box holds more than the due part, the pixels of the rest are kept aside and put
+    // back afterwards, so the paint changes exactly the part due and nothing beside it.
+    struct TKept {
+        QRect rect;
+        std::vector<uint32_t> pixels;
+    };
+    std::vector<TKept> kept;
+    const int width = s.surface.Width(), height = s.surface.Height();
+    if (due.rectCount() > 1) {
+        for (const QRect& r : QRegion(box) - due) {
+            const QRect k = r & QRect(0, 0, width, height);
+            if (k.isEmpty()) continue;
+            TKept& part = kept.emplace_back(TKept{k, {}});
+            part.pixels.reserve(static_cast<size_t>(k.width()) * static_cast<size_t>(k.height()));
+            for (int y = k.top(); y <= k.bottom(); ++y) {
+                const uint32_t* row = s.surface.ScanLine(y) + k.left();
+                part.pixels.insert(part.pixels.end(), row, row + k.width());
+            }
+        }
+    }
     s.painting = true;
     s.canvas.SetClipRect(clip);
     Application->Dispatch([&] { c->PaintControl(clip); });
     s.canvas.ResetClipRect();
     s.painting = false;
-    return box;
+    // A paint handler that resized the control replaced the surface, and all of it is due.
+    if (s.surface.Width() == width && s.surface.Height() == height) {
+        for (const TKept& part : kept) {
+            const uint32_t* from = part.pixels.data();
+            for (int y = part.rect.top(); y <= part.rect.bottom(); ++y, from += part.rect.width())
+                std::copy(from, from + part.rect.width(), s.surface.ScanLine(y) + part.rect.left());
+        }
+    }
+    return due;
 }
 
 void TPlatformBridge::Paint(TControl* c, QWidget* w, QPaintEvent* e) {
     TScreenCanvas& s = *c->screen_;
     const QRegion due = s.invalid & e->region();
-    if (!due.isEmpty()) {
-        const QRect box = RunPlatformPaint(c, due);
-        const QRegion beyond = QRegion(box) - e->region();
-        if (!beyond.isEmpty()) w->update(beyond);
-    }
+    if (!due.isEmpty()) RunPlatformPaint(c, due);
     if (s.image.isNull()) return;
     // Copy only the dirty rectangles from the surface.
     QPainter painter(w);
@@ -209,15 +235,24 @@ bool TPlatformBridge::WindowEvent(TForm* form, QEvent* e) {
                 form->exposedWidth_ = form->exposedHeight_ = -1;
                 return false;
             }
-            // The window was mapped or uncovered: everything shown is due for the platform's
-            // paint, feedback drawn on it included. The exposure that follows a change of the
+            // The window was mapped or uncovered. The exposure that follows a change of the
             // window's size belongs to that change: it made every control it touched due, and
             // what the resize handler drew after those paints must stay.
-            const bool resized = form->exposedWidth_ >= 0 &&
-                                 (form->exposedWidth_ != form->width_ || form->exposedHeight_ != form->height_);
-            if (!resized) InvalidateTree(form);
+            const bool shown = form->exposedWidth_ >= 0;
+            const bool resized = shown && (form->exposedWidth_ != form->width_ || form->exposedHeight_ != form->height_);
             form->exposedWidth_ = form->width_;
             form->exposedHeight_ = form->height_;
+            if (resized) return false;
+            // Of a window that was on the screen, the part uncovered is due for the platform's
+            // paint, feedback drawn on it included, and the rest keeps what it shows. A window
+            // that comes onto the screen, or is uncovered whole, is painted anew.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+            const QRegion exposed = static_cast<QExposeEvent*>(e)->region();
+#pragma GCC diagnostic pop
+            const QRect client(0, 0, form->width_, form->height_);
+            if (!shown || exposed.isEmpty() || (QRegion(client) - exposed).isEmpty()) InvalidateTree(form);
+            else InvalidateTreeRegion(form, exposed & client);
             return false;
         }
         case QEvent::KeyPress:
@@ -240,6 +275,22 @@ void TPlatformBridge::InvalidateTree(TControl* c) {
     if (c->screen_) c->Invalidate();
     if (auto* wc = dynamic_cast<TWinControl*>(c))
         for (TControl* child : wc->controls_) InvalidateTree(child);
+}
+
+void TPlatformBridge::InvalidateTreeRegion(TControl* c, const QRegion& region) {
+    if (TScreenCanvas* s = c->screen_.get()) {
+        const QRegion part = region & QRect(0, 0, s->surface.Width(), s->surface.Height());
+        if (!part.isEmpty()) {
+            s->invalid += part;
+            c->widget_->update(part);
+        }
+    }
+    if (auto* wc = dynamic_cast<TWinControl*>(c)) {
+        for (TControl* child : wc->controls_) {
+            const QRect place = child->widget_->geometry();
+            if (region.intersects(place)) InvalidateTreeRegion(child, region.translated(-place.topLeft()));
+        }
+    }
 }
 
 void TPlatformBridge::FlushPaints(TControl* c) {

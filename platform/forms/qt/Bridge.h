@@ -58,6 +58,9 @@ public:
     static bool WindowEvent(TForm* form, QEvent* e);
     // Marks every control with a canvas in the tree for the platform's paint.
     static void InvalidateTree(TControl* c);
+    // Marks the part of every control in the tree under `region` (in c's coordinates) for the
+    // platform's paint; the controls beside it are left alone.
+    static void InvalidateTreeRegion(TControl* c, const QRegion& region);
     // Runs the platform's paint of every shown control in the tree over its invalid region
     // now, into its surface, and marks that region valid; the widgets' next paint events only
     // copy the result to the screen.
@@ -68,9 +71,10 @@ public:
     static TControl* capture;
 
 private:
-    // The platform's paint of `due` (part of c's invalid region, which loses it): once, over
-    // its bounding box, with the canvas clipped to that box. Returns the box.
-    static QRect RunPlatformPaint(TControl* c, const QRegion& due);
+    // The platform's paint of `due` (part of c's invalid region, which loses it): once, with
+    // the canvas clipped to its bounding box, and changing the surface only inside `due`.
+    // Returns what it painted, `due`.
+    static QRegion RunPlatformPaint(TControl* c, const QRegion& due);
 };
 
 // Links a bridge widget to its control; cleared before the control deletes the widget.
