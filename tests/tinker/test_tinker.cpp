@@ -379,3 +379,25 @@ TEST_F(TinkerTest, NarrowWindowsGiveAnEmptyOrShortBarAndNoError) {
     EXPECT_EQ(SurfacePixel(form->pnlHeader, 0, 20), form->ccFrom->Colour);
     EXPECT_EQ(SurfacePixel(form->pnlHeader, 2, 20), form->ccTo->Colour);
 }
+
+// A window too small for the pyramid: the fill stops at its first 0 / 0 with the platform's
+// floating-point error, reported like any handler's, and the program goes on.
+TEST_F(TinkerTest, PyramidOnAWindowTooSmallReportsTheFloatingPointError) {
+    MessageBoxRecorder boxes;
+    form->Widget()->resize(1, 300);
+    Settle();
+    ASSERT_LT(form->ClientWidth(), 2);
+    form->Canvas()->Pen.SetWidth(3);
+    form->Canvas()->Pen.SetStyle(psDot);
+    Application->Dispatch([&] { panel().btnPyramidClearClick(panel().btnPyramidClear); });
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].Text, "Invalid floating point operation.");
+    EXPECT_EQ(boxes.shown[0].Icon, miStop);
+    // The window's pen is the one it had: the fill restored it on the way out.
+    EXPECT_EQ(form->Canvas()->Pen.Width(), 3);
+    EXPECT_EQ(form->Canvas()->Pen.Style(), psDot);
+    form->Widget()->resize(1016, 741);
+    Settle();
+    Application->Dispatch([&] { panel().btnPyramidClearClick(panel().btnPyramidClear); });
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
