@@ -177,6 +177,119 @@ void PenPlotter::Plot(int x, int y) {
     Include(x, y, int64_t(x) + 1, int64_t(y) + 1);
 }
 
+namespace {
+
+// Walks the pixels t = first, first + stride, first + 2 stride ... (below n) of a line whose
+// walk from `off` with error `e` is described as for Walk: only these pixels are visited, each
+// stride pixels past the one before. Used for the positions of a dash pattern that change
+// something, when others change nothing (a black XOR pen, gaps left alone): the skipped
+// positions cost no step at all. Two positions are walked side by side, so their two chains of
+// steps overlap.
+template <class Op>
+void WalkStrided(uint32_t* data, ptrdiff_t off, ptrdiff_t stepMajor, ptrdiff_t stepMinor, int64_t n,
+                 int64_t e, int64_t inc, int64_t lim, const int* firsts, int count, int stride,
+                 const Op* ops) {
+    if (n <= stride) {  // one pixel for each position
+        int t = 0;
+        for (int j = 0; j < count; ++j) {
+            for (; t < firsts[j]; ++t) {
+                off += stepMajor;
+                e += inc;
+                if (e >= lim) {
+                    e -= lim;
+                    off += stepMinor;
+                }
+            }
+            ops[j](data[off]);
+        }
+        return;
+    }
+    // The start of each walked position, reached by stepping pixel by pixel from the first,
+    // and the step of stride pixels at once (stride * inc = qs * lim + rs, 0 <= rs < lim),
+    // read off the first stride steps: they took c minor steps and left the error at e1.
+    ptrdiff_t starts[PenPlotter::kMaxPeriod];
+    int64_t errs[PenPlotter::kMaxPeriod];
+    const ptrdiff_t off0 = off;
+    const int64_t e0 = e;
+    int64_t c = 0;
+    for (int t = 0, j = 0; t < stride; ++t) {
+        if (j < count && t == firsts[j]) {
+            starts[j] = off;
+            errs[j] = e;
+            ++j;
+        }
+        off += stepMajor;
+        e += inc;
+        if (e >= lim) {
+            e -= lim;
+            off += stepMinor;
+            ++c;
+        }
+    }
+    const bool wrapped = e < e0;
+    const int64_t rs = wrapped ? e - e0 + lim : e - e0;
+    const ptrdiff_t bigStep = (off - off0) - (wrapped ? stepMinor : 0);
+    // Position t has q + (t < extra) pixels.
+    const int64_t q = n / stride, extra = n - q * stride;
+    int j = 0;
+    for (; j + 1 < count; j += 2) {
+        // Pixels of the pair: the first position has as many as the second or one more.
+        ptrdiff_t oa = starts[j], ob = starts[j + 1];
+        int64_t ea = errs[j], eb = errs[j + 1];
+        const Op opA = ops[j], opB = ops[j + 1];
+        for (int64_t m = q + (firsts[j + 1] < extra); m > 0; --m) {
+            opA(data[oa]);
+            opB(data[ob]);
+            oa += bigStep;
+            ob += bigStep;
+            ea += rs;
+            eb += rs;
+            if (ea >= lim) {
+                ea -= lim;
+                oa += stepMinor;
+            }
+            if (eb >= lim) {
+                eb -= lim;
+                ob += stepMinor;
+            }
+        }
+        if (firsts[j] < extra && firsts[j + 1] >= extra) opA(data[oa]);
+    }
+    if (j < count) {
+        ptrdiff_t o = starts[j];
+        int64_t ej = errs[j];
+        const Op op = ops[j];
+        for (int64_t m = q + (firsts[j] < extra); m > 0; --m) {
+            op(data[o]);
+            o += bigStep;
+            ej += rs;
+            if (ej >= lim) {
+                ej -= lim;
+                o += stepMinor;
+            }
+        }
+    }
+}
+
+// The pattern position n pixels on from `phase`, without division for the usual short steps.
+int PhaseAfter(int phase, int period, uint64_t n) {
+    if (period == 1) return 0;
+    const uint64_t m = static_cast<uint64_t>(period);
+    if (n >= 4 * m) n = n <= 0xFFFFFFFFu ? static_cast<uint32_t>(n) % static_cast<uint32_t>(m) : n % m;
+    while (n >= m) n -= m;
+    int p = phase + static_cast<int>(n);
+    if (p >= period) p -= period;
+    return p;
+}
+
+// One fixed pattern position's operation: d = (d & keep) ^ put, or its cheaper forms.
+struct KeepPutOp {
+    uint32_t keep, put;
+    void operator()(uint32_t& d) const { d = (d & keep) ^ put; }
+};
+
+}  // namespace
+
 void PenPlotter::Segment(TPoint a, TPoint b) {
     if (!visible_) return;
     const int64_t dx = int64_t(b.X) - a.X, dy = int64_t(b.Y) - a.Y;
@@ -193,19 +306,34 @@ void PenPlotter::Segment(TPoint a, TPoint b) {
     w.bias = (w.minor > 0 && sMinor > 0) ? 1 : 0;
     const int64_t c0 = xMajor ? a.X : a.Y, m0 = xMajor ? a.Y : a.X;
 
-    // Clip: the pixels k in [ks, ke) are the ones inside the clip rectangle, found from the
+    // Clip: the pixels k in [ks, ke) are the ones inside the clip rectangle. A segment whose
+    // two ends lie inside has all its pixels inside (they lie in the box of its ends), and its
+    // first and last pixels follow without division; otherwise the range is found from the
     // two axes separately (the minor coordinate never decreases along k, so its range is a
     // range of k too).
-    int64_t k0, k1, r0, r1;
-    AxisRange(c0, sMajor, xMajor ? clip_.Left : clip_.Top, xMajor ? clip_.Right : clip_.Bottom, k0, k1);
-    AxisRange(m0, sMinor, xMajor ? clip_.Top : clip_.Left, xMajor ? clip_.Bottom : clip_.Right, r0, r1);
-    const int64_t ks = std::max({int64_t(0), k0, w.FirstReaching(r0)});
-    const int64_t ke = std::min({w.major, k1, w.FirstReaching(r1)});
+    int64_t ks, ke, r, e, rLast;
+    if (PtInRect(clip_, a) && PtInRect(clip_, b)) {
+        ks = 0;
+        ke = w.major;
+        r = 0;
+        e = w.major - w.bias;
+        // r(major - 1) = minor + floor((major - 2 minor - bias) / (2 major)), and that floor
+        // is 0 or -1.
+        rLast = 2 * w.minor + w.bias <= w.major ? w.minor : w.minor - 1;
+    } else {
+        int64_t k0, k1, r0, r1;
+        AxisRange(c0, sMajor, xMajor ? clip_.Left : clip_.Top, xMajor ? clip_.Right : clip_.Bottom, k0, k1);
+        AxisRange(m0, sMinor, xMajor ? clip_.Top : clip_.Left, xMajor ? clip_.Bottom : clip_.Right, r0, r1);
+        ks = std::max({int64_t(0), k0, w.FirstReaching(r0)});
+        ke = std::min({w.major, k1, w.FirstReaching(r1)});
+        if (ks < ke) {
+            int64_t eLast;
+            w.At(ks, r, e);
+            w.At(ke - 1, rLast, eLast);
+        }
+    }
     const int startPhase = phase_;
     if (ks < ke) {
-        int64_t r, e, rLast, eLast;
-        w.At(ks, r, e);
-        w.At(ke - 1, rLast, eLast);
         const int64_t cs = c0 + sMajor * ks, ms = m0 + sMinor * r;
         const int64_t cl = c0 + sMajor * (ke - 1), ml = m0 + sMinor * rLast;
         const int64_t xs = xMajor ? cs : ms, ys = xMajor ? ms : cs;
@@ -224,23 +352,38 @@ void PenPlotter::Segment(TPoint a, TPoint b) {
             else Walk(data, off, stepMajor, stepMinor, n, e, inc, lim, op);
         };
         if (styled_) {
-            Advance(static_cast<uint64_t>(ks));
-            bool allKeep = true, noneKeep = true;
-            for (int i = 0; i < period_; ++i) {
-                allKeep = allKeep && keep_[i] == ~0u;
-                noneKeep = noneKeep && keep_[i] == 0;
+            if (ks > 0) phase_ = PhaseAfter(phase_, period_, static_cast<uint64_t>(ks));
+            // Positions that keep the whole pixel and XOR in nothing change nothing: a black
+            // XOR pen, gaps left alone. When there are such, only the others are walked.
+            int firsts[kMaxPeriod];
+            KeepPutOp ops[kMaxPeriod];
+            int active = 0;
+            const int span = n < period_ ? static_cast<int>(n) : period_;
+            for (int t = 0, i = phase_; t < span; ++t) {
+                if (keep_[i] != ~0u || put_[i] != 0) {
+                    firsts[active] = t;
+                    ops[active] = {keep_[i], put_[i]};
+                    ++active;
+                }
+                if (++i == period_) i = 0;
             }
-            if (allKeep) walk(PatternOp<1>{keep_, put_, period_, phase_});
-            else if (noneKeep) walk(PatternOp<2>{keep_, put_, period_, phase_});
-            else walk(PatternOp<0>{keep_, put_, period_, phase_});
+            if (active == span) {
+                // Every position changes something. Copy keeps nothing at the pen's positions,
+                // and at the gaps only when they are left alone; every other mode keeps the
+                // whole pixel everywhere.
+                if (mode_ != pmCopy) walk(PatternOp<1>{keep_, put_, period_, phase_});
+                else if (keep_[period_ - 1] == 0) walk(PatternOp<2>{keep_, put_, period_, phase_});
+                else walk(PatternOp<0>{keep_, put_, period_, phase_});
+            } else if (active > 0) {
+                WalkStrided(data, off, stepMajor, stepMinor, n, e, inc, lim, firsts, active, period_, ops);
+            }
         } else if (mode_ == pmCopy) {
             walk(CopyOp{px_});
-        } else {
+        } else if (put_[0] != 0) {
             walk(XorOp{put_[0]});
         }
     }
-    phase_ = startPhase;
-    Advance(static_cast<uint64_t>(w.major));
+    phase_ = PhaseAfter(startPhase, period_, static_cast<uint64_t>(w.major));
 }
 
 TRect StrokePath(TCanvas& c, const TPoint* points, int count, bool closed) {
