@@ -2,6 +2,7 @@
 // Bresenham loop over the same 1000 random lines, a line of the visible length beside the
 // far one, and a copy of the whole surface beside a rubber-band step.
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -130,3 +131,34 @@ void BM_Lines_RubberBandStepLevel(benchmark::State& state) { RubberBand(state, {
 BENCHMARK(BM_Lines_RubberBandStepLevel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The rim of a circle of radius 150 as the workbench's circle feedback draws it: a closed
+// polyline of 39 chords of about 24 pixels, with the dotted XOR pen and its gaps in the white
+// brush, drawn and drawn again; beside it the one long segment of about the same length.
+std::vector<TPoint> Rim(TPoint c, int r, int n) {
+    std::vector<TPoint> rim;
+    for (int i = 0; i <= n; ++i) {
+        const double a = 2.0 * 3.141592653589793 * (i % n) / n;
+        rim.push_back({static_cast<int32_t>(c.X + r * std::cos(a) + 0.5), static_cast<int32_t>(c.Y + r * std::sin(a) + 0.5)});
+    }
+    return rim;
+}
+
+void DrawTwice(benchmark::State& state, const std::vector<TPoint>& path) {
+    TBitmap bmp;
+    bmp.SetSize(W, H);
+    TCanvas& c = bmp.Canvas();
+    c.Pen.SetStyle(psDot);
+    c.Pen.SetMode(pmXor);
+    for (auto _ : state) {
+        c.Polyline(path);
+        c.Polyline(path);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_Lines_CircleRimStep(benchmark::State& state) { DrawTwice(state, Rim({500, 174}, 150, 39)); }
+BENCHMARK(BM_Lines_CircleRimStep)->Unit(benchmark::kMicrosecond);
+
+void BM_Lines_RimLengthSegmentStep(benchmark::State& state) { DrawTwice(state, {{20, 30}, {962, 200}}); }
+BENCHMARK(BM_Lines_RimLengthSegmentStep)->Unit(benchmark::kMicrosecond);
