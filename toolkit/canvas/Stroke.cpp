@@ -204,40 +204,36 @@ void WalkStrided(uint32_t* data, ptrdiff_t off, ptrdiff_t stepMajor, ptrdiff_t s
         }
         return;
     }
-    // The start of each walked position, reached by stepping pixel by pixel from the first,
-    // and the step of stride pixels at once (stride * inc = qs * lim + rs, 0 <= rs < lim),
-    // read off the first stride steps: they took c minor steps and left the error at e1.
+    // The start of every position, reached by stepping pixel by pixel from the first (all
+    // kept, so no branch on which positions are walked), and the step of stride pixels at
+    // once (stride * inc = qs * lim + rs, 0 <= rs < lim), read off the first stride steps.
     ptrdiff_t starts[PenPlotter::kMaxPeriod];
     int64_t errs[PenPlotter::kMaxPeriod];
     const ptrdiff_t off0 = off;
     const int64_t e0 = e;
-    int64_t c = 0;
-    for (int t = 0, j = 0; t < stride; ++t) {
-        if (j < count && t == firsts[j]) {
-            starts[j] = off;
-            errs[j] = e;
-            ++j;
-        }
+    for (int t = 0; t < stride; ++t) {
+        starts[t] = off;
+        errs[t] = e;
         off += stepMajor;
         e += inc;
         if (e >= lim) {
             e -= lim;
             off += stepMinor;
-            ++c;
         }
     }
     const bool wrapped = e < e0;
     const int64_t rs = wrapped ? e - e0 + lim : e - e0;
     const ptrdiff_t bigStep = (off - off0) - (wrapped ? stepMinor : 0);
-    // Position t has q + (t < extra) pixels.
-    const int64_t q = n / stride, extra = n - q * stride;
+    // Each position walks while its pixel index t is below n; counting t instead of dividing
+    // n by the stride keeps division out of the many short segments of curved outlines.
     int j = 0;
     for (; j + 1 < count; j += 2) {
-        // Pixels of the pair: the first position has as many as the second or one more.
-        ptrdiff_t oa = starts[j], ob = starts[j + 1];
-        int64_t ea = errs[j], eb = errs[j + 1];
+        // The pair: the first position has as many pixels as the second or one more.
+        ptrdiff_t oa = starts[firsts[j]], ob = starts[firsts[j + 1]];
+        int64_t ea = errs[firsts[j]], eb = errs[firsts[j + 1]];
         const Op opA = ops[j], opB = ops[j + 1];
-        for (int64_t m = q + (firsts[j + 1] < extra); m > 0; --m) {
+        int64_t tb = firsts[j + 1];
+        for (; tb < n; tb += stride) {
             opA(data[oa]);
             opB(data[ob]);
             oa += bigStep;
@@ -253,13 +249,13 @@ void WalkStrided(uint32_t* data, ptrdiff_t off, ptrdiff_t stepMajor, ptrdiff_t s
                 ob += stepMinor;
             }
         }
-        if (firsts[j] < extra && firsts[j + 1] >= extra) opA(data[oa]);
+        if (tb - (firsts[j + 1] - firsts[j]) < n) opA(data[oa]);
     }
     if (j < count) {
-        ptrdiff_t o = starts[j];
-        int64_t ej = errs[j];
+        ptrdiff_t o = starts[firsts[j]];
+        int64_t ej = errs[firsts[j]];
         const Op op = ops[j];
-        for (int64_t m = q + (firsts[j] < extra); m > 0; --m) {
+        for (int64_t t = firsts[j]; t < n; t += stride) {
             op(data[o]);
             o += bigStep;
             ej += rs;
@@ -273,10 +269,13 @@ void WalkStrided(uint32_t* data, ptrdiff_t off, ptrdiff_t stepMajor, ptrdiff_t s
 
 // The pattern position n pixels on from `phase`, without division for the usual short steps.
 int PhaseAfter(int phase, int period, uint64_t n) {
-    if (period == 1) return 0;
-    const uint64_t m = static_cast<uint64_t>(period);
-    if (n >= 4 * m) n = n <= 0xFFFFFFFFu ? static_cast<uint32_t>(n) % static_cast<uint32_t>(m) : n % m;
-    while (n >= m) n -= m;
+    // The periods of the patterns as constants, so the remainders are multiplications.
+    switch (period) {
+        case 1: return 0;
+        case 6: n %= 6; break;
+        case 24: n %= 24; break;
+        default: n %= static_cast<uint64_t>(period); break;
+    }
     int p = phase + static_cast<int>(n);
     if (p >= period) p -= period;
     return p;
@@ -360,11 +359,11 @@ void PenPlotter::Segment(TPoint a, TPoint b) {
             int active = 0;
             const int span = n < period_ ? static_cast<int>(n) : period_;
             for (int t = 0, i = phase_; t < span; ++t) {
-                if (keep_[i] != ~0u || put_[i] != 0) {
-                    firsts[active] = t;
-                    ops[active] = {keep_[i], put_[i]};
-                    ++active;
-                }
+                // Written every time, kept only when it changes something: no branch on the
+                // phase, which differs from segment to segment.
+                firsts[active] = t;
+                ops[active] = {keep_[i], put_[i]};
+                active += (keep_[i] != ~0u || put_[i] != 0) ? 1 : 0;
                 if (++i == period_) i = 0;
             }
             if (active == span) {
