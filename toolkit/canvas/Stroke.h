@@ -30,7 +30,6 @@ public:
     static constexpr int kMaxPeriod = 24;
 
 private:
-    void Advance(uint64_t n) { phase_ = static_cast<int>((phase_ + n % period_) % period_); }
     void Include(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
 
     TSurface* s_ = nullptr;
