@@ -1,20 +1,13 @@
 // The workbench window: its controls, start-up and shut-down, the drawing surface's paint and
 // the one-level undo. The drawing methods are in F_Easel_Methods.cpp.
 #include "F_Easel.h"
+#include "SuiteWindow.h"
 #include <exception>
 #include <string>
 
 TfrmEasel* frmEasel = nullptr;
 
 namespace {
-
-TFont DesignFont(bool bold) {
-    TFont f;
-    f.SetName("MS Sans Serif");
-    f.SetHeight(-11);
-    f.SetStyle(bold ? TFontStyles{fsBold} : TFontStyles{0});
-    return f;
-}
 
 // A caption of one character of the symbol font, which shows as a picture (a dot, an arrow).
 TFont SymbolFont(int height) {
@@ -59,19 +52,11 @@ bool LoadStartupBitmap(TBitmap& bitmap, const char* fileName) {
 }  // namespace
 
 TfrmEasel::TfrmEasel(TComponent* Owner) : TForm(Owner) {
-    SetCaption("ZUB Talk - TCanvas basics and techniques");
-    SetClientSize(1016, 741);
-    SetPosition(poScreenCenter);
-    SetColor(clBtnFace);
-    SetFont(DesignFont(false));
-    SetKeyPreview(true);
+    SetupSuiteWindow(*this);
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnDestroy = [this](TObject* s) { FormDestroy(s); };
 
-    pnlHeader = new TPanel(this);
-    pnlHeader->SetParent(this);
-    pnlHeader->SetAlign(alTop);
-    pnlHeader->SetHeight(41);
+    pnlHeader = MakeHeaderPanel(*this);
 
     // ---- initial stuff, with the undo, edit and save buttons below its own controls ----
     InitialStuff = new TInitialStuffPanel(this, *this, islEasel);
@@ -138,17 +123,8 @@ TfrmEasel::TfrmEasel(TComponent* Owner) : TForm(Owner) {
     mmoTextToDisplay->OnChange = [this](TObject* s) { mmoTextToDisplayChange(s); };
 
     // ---- the drawing surface ----
-    pnlOnScreen = new TPanel(this);
-    pnlOnScreen->SetParent(this);
-    pnlOnScreen->SetAlign(alBottom);
-    pnlOnScreen->SetHeight(356);
-    pnlOnScreen->SetBevelInner(bvLowered);
-    pnlOnScreen->SetBevelWidth(2);
-
-    pntOnScreen = new TPaintBox(this);
-    pntOnScreen->SetParent(pnlOnScreen);
-    pntOnScreen->SetAlign(alClient);
-    pntOnScreen->SetParentColor(true);
+    pnlOnScreen = MakeSurfacePanel(*this);
+    pntOnScreen = MakeDrawingSurface(*this, pnlOnScreen);
     pntOnScreen->OnMouseDown = [this](auto... a) { pntOnScreenMouseDown(a...); };
     pntOnScreen->OnMouseMove = [this](auto... a) { pntOnScreenMouseMove(a...); };
     pntOnScreen->OnMouseUp = [this](auto... a) { pntOnScreenMouseUp(a...); };

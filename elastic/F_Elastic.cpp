@@ -1,4 +1,5 @@
 #include "F_Elastic.h"
+#include "SuiteWindow.h"
 
 TfrmElastic* frmElastic = nullptr;
 
@@ -7,22 +8,11 @@ enum { kMarquee = 0, kSingleLine = 1, kLotsOfLines = 2 };
 }
 
 TfrmElastic::TfrmElastic(TComponent* Owner) : TForm(Owner) {
-    SetCaption("ZUB Talk - TCanvas basics and techniques");
-    SetClientSize(1016, 741);
-    SetPosition(poScreenCenter);
-    SetColor(clBtnFace);
-    TFont font;
-    font.SetName("MS Sans Serif");
-    font.SetHeight(-11);
-    SetFont(font);
-    SetKeyPreview(true);
+    SetupSuiteWindow(*this);
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnDestroy = [this](TObject* s) { FormDestroy(s); };
 
-    pnlHeader = new TPanel(this);
-    pnlHeader->SetParent(this);
-    pnlHeader->SetAlign(alTop);
-    pnlHeader->SetHeight(41);
+    pnlHeader = MakeHeaderPanel(*this);
 
     pnlMethods = new TPanel(this);
     pnlMethods->SetParent(this);
@@ -39,17 +29,8 @@ TfrmElastic::TfrmElastic(TComponent* Owner) : TForm(Owner) {
     rdoMethods->Items.Assign({"Rectangular Marquee", "Single Line", "Lots of Lines"});
     rdoMethods->SetItemIndex(0);
 
-    pnlOnScreen = new TPanel(this);
-    pnlOnScreen->SetParent(this);
-    pnlOnScreen->SetAlign(alBottom);
-    pnlOnScreen->SetHeight(356);
-    pnlOnScreen->SetBevelInner(bvLowered);
-    pnlOnScreen->SetBevelWidth(2);
-
-    pntOnScreen = new TPaintBox(this);
-    pntOnScreen->SetParent(pnlOnScreen);
-    pntOnScreen->SetAlign(alClient);
-    pntOnScreen->SetParentColor(true);
+    pnlOnScreen = MakeSurfacePanel(*this);
+    pntOnScreen = MakeDrawingSurface(*this, pnlOnScreen);
     pntOnScreen->OnMouseDown = [this](auto... a) { pntOnScreenMouseDown(a...); };
     pntOnScreen->OnMouseMove = [this](auto... a) { pntOnScreenMouseMove(a...); };
     pntOnScreen->OnMouseUp = [this](auto... a) { pntOnScreenMouseUp(a...); };

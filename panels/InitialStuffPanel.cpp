@@ -1,4 +1,5 @@
 #include "InitialStuffPanel.h"
+#include "SuiteWindow.h"
 #include "ZubCommon.h"
 
 namespace {
@@ -52,11 +53,7 @@ TInitialStuffPanel::TInitialStuffPanel(TForm* form, TInitialStuffHost& host, TIn
     pnlInitialStuff->SetParent(form);
     if (tinker) pnlInitialStuff->SetBounds(588, 58, 255, 289);
     else pnlInitialStuff->SetBounds(0, 44, 255, 348);
-    TFont bold;
-    bold.SetName("MS Sans Serif");
-    bold.SetHeight(-11);
-    bold.SetStyle(fsBold);
-    pnlInitialStuff->SetFont(bold);
+    pnlInitialStuff->SetFont(DesignFont(true));
     // No anchors: the panel keeps its size and its centre keeps its proportional place.
     pnlInitialStuff->SetAnchors(0);
 

@@ -1,4 +1,5 @@
 #include "PenBrushFontPanels.h"
+#include "SuiteWindow.h"
 #include <array>
 #include "ZubCommon.h"
 #include "dialogs/FontDialog.h"
@@ -16,15 +17,6 @@ bool ItemOf(const std::array<T, N>& table, int index, T& out) {
     if (index < 0 || index >= static_cast<int>(N)) return false;
     out = table[static_cast<size_t>(index)];
     return true;
-}
-
-// The designed font of the panels: 11-pixel "MS Sans Serif", bold or regular.
-TFont DesignFont(bool bold) {
-    TFont f;
-    f.SetName("MS Sans Serif");
-    f.SetHeight(-11);
-    f.SetStyle(bold ? TFontStyles{fsBold} : TFontStyles{0});
-    return f;
 }
 
 template <class C>

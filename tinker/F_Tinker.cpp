@@ -1,27 +1,17 @@
 #include "F_Tinker.h"
+#include "SuiteWindow.h"
 #include <exception>
 
 TfrmTinker* frmTinker = nullptr;
 
 TfrmTinker::TfrmTinker(TComponent* Owner) : TForm(Owner) {
-    SetCaption("ZUB Talk - TCanvas basics and techniques");
-    SetClientSize(1016, 741);
-    SetPosition(poScreenCenter);
-    SetColor(clBtnFace);
-    TFont font;
-    font.SetName("MS Sans Serif");
-    font.SetHeight(-11);
-    SetFont(font);
-    SetKeyPreview(true);
+    SetupSuiteWindow(*this);
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnDestroy = [this](TObject* s) { FormDestroy(s); };
     OnPaint = [this](TObject* s) { FormPaint(s); };
     OnResize = [this](TObject* s) { FormResize(s); };
 
-    pnlHeader = new TPanel(this);
-    pnlHeader->SetParent(this);
-    pnlHeader->SetAlign(alTop);
-    pnlHeader->SetHeight(41);
+    pnlHeader = MakeHeaderPanel(*this);
 
     InitialStuff = new TInitialStuffPanel(this, *this, islTinker);
 }

@@ -1,39 +1,20 @@
 #include "F_Trio.h"
+#include "SuiteWindow.h"
 #include <exception>
 
 TfrmTrio* frmTrio = nullptr;
 
 TfrmTrio::TfrmTrio(TComponent* Owner) : TForm(Owner) {
-    SetCaption("ZUB Talk - TCanvas basics and techniques");
-    SetClientSize(1016, 741);
-    SetPosition(poScreenCenter);
-    SetColor(clBtnFace);
-    TFont font;
-    font.SetName("MS Sans Serif");
-    font.SetHeight(-11);
-    SetFont(font);
-    SetKeyPreview(true);
+    SetupSuiteWindow(*this);
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnDestroy = [this](TObject* s) { FormDestroy(s); };
 
-    pnlHeader = new TPanel(this);
-    pnlHeader->SetParent(this);
-    pnlHeader->SetAlign(alTop);
-    pnlHeader->SetHeight(41);
+    pnlHeader = MakeHeaderPanel(*this);
 
     Panels = new TPenBrushFontPanels(this, *this);
 
-    pnlOnScreen = new TPanel(this);
-    pnlOnScreen->SetParent(this);
-    pnlOnScreen->SetAlign(alBottom);
-    pnlOnScreen->SetHeight(356);
-    pnlOnScreen->SetBevelInner(bvLowered);
-    pnlOnScreen->SetBevelWidth(2);
-
-    pntOnScreen = new TPaintBox(this);
-    pntOnScreen->SetParent(pnlOnScreen);
-    pntOnScreen->SetAlign(alClient);
-    pntOnScreen->SetParentColor(true);
+    pnlOnScreen = MakeSurfacePanel(*this);
+    pntOnScreen = MakeDrawingSurface(*this, pnlOnScreen);
     pntOnScreen->OnPaint = [this](TObject* s) { pntOnScreenPaint(s); };
 }
 

@@ -3,6 +3,7 @@
 // TStuffHostForm carries the initial-stuff panel in the workbench layout with a header, a logo
 // and the two swatches.
 #pragma once
+#include "SuiteWindow.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -15,12 +16,6 @@
 
 namespace paneltest {
 
-inline TFont WindowFont() {
-    TFont f;
-    f.SetName("MS Sans Serif");
-    f.SetHeight(-11);
-    return f;
-}
 
 // A pattern of two colours that no fill of the tests produces: red and yellow in a checker.
 inline void MakePattern(TBitmap& b) {
@@ -32,7 +27,7 @@ inline void MakePattern(TBitmap& b) {
 class TBrushHostForm : public TForm, public TPenBrushFontHost {
 public:
     explicit TBrushHostForm(TComponent* owner) : TForm(owner) {
-        SetFont(WindowFont());
+        SetFont(DesignFont(false));
         panels = new TPenBrushFontPanels(this, *this);
         pnlOnScreen = new TPanel(this);
         pnlOnScreen->SetParent(this);
@@ -86,7 +81,7 @@ public:
 class TStuffHostForm : public TForm, public TInitialStuffHost {
 public:
     explicit TStuffHostForm(TComponent* owner) : TForm(owner) {
-        SetFont(WindowFont());
+        SetFont(DesignFont(false));
         pnlHeader = new TPanel(this);
         pnlHeader->SetParent(this);
         pnlHeader->SetAlign(alTop);

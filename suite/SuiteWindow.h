@@ -1,0 +1,55 @@
+// The window design every program of the suite shares: the caption, the designed client area,
+// the place on the screen, the colour and font, the header strip along the top and the sunken
+// drawing-surface panel along the bottom.
+#pragma once
+#include "forms/Forms.h"
+
+// 11-pixel "MS Sans Serif", bold or regular: the font of the windows and their panels.
+inline TFont DesignFont(bool bold) {
+    TFont f;
+    f.SetName("MS Sans Serif");
+    f.SetHeight(-11);
+    f.SetStyle(bold ? TFontStyles{fsBold} : TFontStyles{0});
+    return f;
+}
+
+// Caption, 1016 x 741 client area (1024 x 768 with the classic frame), centred on the screen,
+// button-face colour, the design font, and key preview on.
+inline void SetupSuiteWindow(TForm& form) {
+    form.SetCaption("ZUB Talk - TCanvas basics and techniques");
+    form.SetClientSize(1016, 741);
+    form.SetPosition(poScreenCenter);
+    form.SetColor(clBtnFace);
+    form.SetFont(DesignFont(false));
+    form.SetKeyPreview(true);
+}
+
+// The empty header strip, aligned to the top, 41 pixels high.
+inline TPanel* MakeHeaderPanel(TForm& form) {
+    auto* p = new TPanel(&form);
+    p->SetParent(&form);
+    p->SetAlign(alTop);
+    p->SetHeight(41);
+    return p;
+}
+
+// The panel along the bottom, 356 high with a lowered inner bevel of width 2, that holds the
+// drawing surface.
+inline TPanel* MakeSurfacePanel(TForm& form) {
+    auto* p = new TPanel(&form);
+    p->SetParent(&form);
+    p->SetAlign(alBottom);
+    p->SetHeight(356);
+    p->SetBevelInner(bvLowered);
+    p->SetBevelWidth(2);
+    return p;
+}
+
+// The drawing surface: a paint box filling that panel's client area, in the panel's colour.
+inline TPaintBox* MakeDrawingSurface(TForm& form, TPanel* holder) {
+    auto* box = new TPaintBox(&form);
+    box->SetParent(holder);
+    box->SetAlign(alClient);
+    box->SetParentColor(true);
+    return box;
+}
