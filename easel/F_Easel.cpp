@@ -2,6 +2,7 @@
 // the one-level undo. The drawing methods are in F_Easel_Methods.cpp.
 #include "F_Easel.h"
 #include "SuiteWindow.h"
+#include "forms/StartupBitmap.h"
 #include <exception>
 #include <string>
 
@@ -34,19 +35,6 @@ TButton* MakeButton(TForm* form, TWinControl* parent, int left, int top, int wid
     TButton* b = Make<TButton>(form, parent, left, top, width, height);
     b->SetCaption(caption);
     return b;
-}
-
-// Reads a start-up bitmap. A file that cannot be read is reported in the standard error box
-// and leaves the bitmap empty; the caller goes on, so every later step still runs and the
-// handlers find every object they use.
-bool LoadStartupBitmap(TBitmap& bitmap, const char* fileName) {
-    try {
-        bitmap.LoadFromFile(fileName);
-        return true;
-    } catch (...) {
-        Application->HandleException(std::current_exception());
-        return false;
-    }
 }
 
 }  // namespace

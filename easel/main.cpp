@@ -1,7 +1,9 @@
 #include "F_Easel.h"
+#include "SuiteProgram.h"
 
 int main(int argc, char** argv) {
     Application->Initialize(argc, argv);
+    IntroduceSuiteProgram("Easel", "org.zubtalk.easel");
     Application->CreateForm(frmEasel);
     Application->Run();
     return 0;

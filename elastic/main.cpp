@@ -1,7 +1,9 @@
 #include "F_Elastic.h"
+#include "SuiteProgram.h"
 
 int main(int argc, char** argv) {
     Application->Initialize(argc, argv);
+    IntroduceSuiteProgram("Elastic", "org.zubtalk.elastic");
     Application->CreateForm(frmElastic);
     Application->Run();
     return 0;

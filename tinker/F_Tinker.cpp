@@ -1,6 +1,6 @@
 #include "F_Tinker.h"
 #include "SuiteWindow.h"
-#include <exception>
+#include "forms/StartupBitmap.h"
 
 TfrmTinker* frmTinker = nullptr;
 
@@ -24,22 +24,14 @@ void TfrmTinker::FormCreate(TObject*) {
     ccTo->SetParent(InitialStuff->pnlInitialStuff);
     ccTo->SetBounds(211, 37, 28, 23);
 
-    // A logo file that cannot be read is reported as the load reports it, but only after the
-    // remaining steps: the status bar needs a logo (an empty one draws nothing) and bmpHeader.
-    std::exception_ptr loadFailure;
+    // A logo file that cannot be read is reported and leaves the logo empty (an empty one draws
+    // nothing); the later steps still run: the status bar needs a logo and bmpHeader.
     bmpLogo = std::make_unique<TBitmap>();
-    try {
-        bmpLogo->LoadFromFile("Zub_80x40.bmp");
-    } catch (...) {
-        loadFailure = std::current_exception();
-        bmpLogo = std::make_unique<TBitmap>();
-    }
+    LoadStartupBitmap(*bmpLogo, "Zub_80x40.bmp");
     bmpLogo->SetTransparent(true);
 
     // Empty: the window's first size, given when it is shown, sizes it to the header.
     bmpHeader = std::make_unique<TBitmap>();
-
-    if (loadFailure) std::rethrow_exception(loadFailure);
 }
 
 void TfrmTinker::FormDestroy(TObject*) {

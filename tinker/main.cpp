@@ -1,7 +1,9 @@
 #include "F_Tinker.h"
+#include "SuiteProgram.h"
 
 int main(int argc, char** argv) {
     Application->Initialize(argc, argv);
+    IntroduceSuiteProgram("Tinker", "org.zubtalk.tinker");
     Application->CreateForm(frmTinker);
     Application->Run();
     return 0;

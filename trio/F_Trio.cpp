@@ -1,6 +1,6 @@
 #include "F_Trio.h"
 #include "SuiteWindow.h"
-#include <exception>
+#include "forms/StartupBitmap.h"
 
 TfrmTrio* frmTrio = nullptr;
 
@@ -19,25 +19,17 @@ TfrmTrio::TfrmTrio(TComponent* Owner) : TForm(Owner) {
 }
 
 void TfrmTrio::FormCreate(TObject*) {
-    // A pattern file that cannot be read is reported as the load reports it, but only after the
-    // remaining steps: the panels' handlers need the drawing and a pattern (an empty pattern
+    // A pattern file that cannot be read is reported and leaves the pattern empty; the later
+    // steps still run: the panels' handlers need the drawing and a pattern (an empty pattern
     // makes "Use Bitmap" a plain white brush).
-    std::exception_ptr loadFailure;
     bmpPattern = std::make_unique<TBitmap>();
-    try {
-        bmpPattern->LoadFromFile("Brush_8x8.bmp");
-    } catch (...) {
-        loadFailure = std::current_exception();
-        bmpPattern = std::make_unique<TBitmap>();
-    }
+    LoadStartupBitmap(*bmpPattern, "Brush_8x8.bmp");
 
     bmpDrawing = std::make_unique<TBitmap>();
     bmpDrawing->SetWidth(pntOnScreen->Width());
     bmpDrawing->SetHeight(pntOnScreen->Height());
 
     Panels->SetFontControlsFromDrawing();
-
-    if (loadFailure) std::rethrow_exception(loadFailure);
 }
 
 void TfrmTrio::FormDestroy(TObject*) {

@@ -1,7 +1,9 @@
 #include "F_Trio.h"
+#include "SuiteProgram.h"
 
 int main(int argc, char** argv) {
     Application->Initialize(argc, argv);
+    IntroduceSuiteProgram("Trio", "org.zubtalk.trio");
     Application->CreateForm(frmTrio);
     Application->Run();
     return 0;

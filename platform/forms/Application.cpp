@@ -1,5 +1,6 @@
 #include "Application.h"
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPalette>
 #include <QWidget>
 #include <cctype>
@@ -73,6 +74,10 @@ void TApplication::Initialize(int argc, char** argv) {
 }
 
 bool TApplication::Initialized() const { return qtApp != nullptr; }
+
+void TApplication::SetDesktopFileName(const std::string& name) {
+    QGuiApplication::setDesktopFileName(QString::fromStdString(name));
+}
 
 void TApplication::FormCreated(TForm* form) {
     if (!mainForm_) mainForm_ = form;

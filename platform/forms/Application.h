@@ -40,6 +40,16 @@ public:
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& t) { title_ = t; }
 
+    // The folder of the program's installed data, where start-up files are looked for when the
+    // current folder has none (see LoadStartupBitmap); empty, the default: nowhere else.
+    const std::string& DataFolder() const { return dataFolder_; }
+    void SetDataFolder(const std::string& folder) { dataFolder_ = folder; }
+
+    // The name of the program's menu entry: its desktop file's name without ".desktop". The
+    // desktop ties the program's windows to that entry (and its icon) by it. Set it before the
+    // first form is shown.
+    void SetDesktopFileName(const std::string& name);
+
     // The one entry of every event handler: runs `handler` and reports what it throws.
     template <class F>
     void Dispatch(F&& handler) noexcept {
@@ -58,6 +68,7 @@ private:
     void FormCreated(TForm* form);
     TForm* mainForm_ = nullptr;
     std::string title_;
+    std::string dataFolder_;
 };
 
 extern TApplication* const Application;
