@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-#include "F_Easel.h"
-#include "dialogs/MessageBox.h"
+#include "easel/F_Easel.h"
+#include "platform/dialogs/MessageBox.h"
 
 namespace {
 

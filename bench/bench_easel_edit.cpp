@@ -18,10 +18,10 @@
 #include <vector>
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
-#include "F_Easel.h"
-#include "dialogs/MessageBox.h"
-#include "files/SafeFile.h"
-#include "jpeg/JPEGImage.h"
+#include "easel/F_Easel.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/files/SafeFile.h"
+#include "platform/jpeg/JPEGImage.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <random>
 #include <vector>
-#include "Bitmap.h"
+#include "toolkit/canvas/Bitmap.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // on the same drawing.
 #include <benchmark/benchmark.h>
 #include <cstdlib>
-#include "F_Trio.h"
-#include "ZubCommon.h"
-#include "dialogs/MessageBox.h"
+#include "trio/F_Trio.h"
+#include "toolkit/ZubCommon.h"
+#include "platform/dialogs/MessageBox.h"
 
 namespace {
 

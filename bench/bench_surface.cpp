@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
-#include "Bitmap.h"
-#include "ZubCommon.h"
+#include "toolkit/canvas/Bitmap.h"
+#include "toolkit/ZubCommon.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "Bitmap.h"
-#include "FontEngine.h"
-#include "Text.h"
+#include "toolkit/canvas/Bitmap.h"
+#include "toolkit/canvas/internal/FontEngine.h"
+#include "toolkit/canvas/Text.h"
 
 namespace {
 

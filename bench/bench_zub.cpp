@@ -4,8 +4,8 @@
 #include <cstring>
 #include <random>
 #include <vector>
-#include "Bitmap.h"
-#include "ZubCommon.h"
+#include "toolkit/canvas/Bitmap.h"
+#include "toolkit/ZubCommon.h"
 
 namespace {
 

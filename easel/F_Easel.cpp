@@ -1,8 +1,8 @@
 // The workbench window: its controls, start-up and shut-down, the drawing surface's paint and
 // the one-level undo. The drawing methods are in F_Easel_Methods.cpp.
-#include "F_Easel.h"
-#include "SuiteWindow.h"
-#include "forms/StartupBitmap.h"
+#include "easel/F_Easel.h"
+#include "suite/SuiteWindow.h"
+#include "platform/forms/StartupBitmap.h"
 #include <exception>
 #include <string>
 

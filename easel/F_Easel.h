@@ -9,15 +9,15 @@
 #pragma once
 #include <memory>
 #include <vector>
-#include "Bitmap.h"
-#include "InitialStuffPanel.h"
-#include "PenBrushFontPanels.h"
-#include "ZubColourControl.h"
-#include "forms/Button.h"
-#include "forms/CheckBox.h"
-#include "forms/Forms.h"
-#include "forms/Memo.h"
-#include "forms/SpinEdit.h"
+#include "toolkit/canvas/Bitmap.h"
+#include "panels/InitialStuffPanel.h"
+#include "panels/PenBrushFontPanels.h"
+#include "toolkit/ZubColourControl.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/CheckBox.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Memo.h"
+#include "platform/forms/SpinEdit.h"
 
 // The drawing methods, by their item in rdoMethods.
 enum TEaselMethod : int {

@@ -2,10 +2,10 @@
 // clipboard, paste of the clipboard's bitmap into the pick-up that follows the pointer
 // (opaque, or leaving out the brush colour), flip and mirror of the pick-up, and the Ctrl-key
 // shortcuts for these, for Undo and for Save.
-#include "F_Easel.h"
-#include "ZubCommon.h"
-#include "clipboard/Clipboard.h"
-#include "sound/Beep.h"
+#include "easel/F_Easel.h"
+#include "toolkit/ZubCommon.h"
+#include "platform/clipboard/Clipboard.h"
+#include "platform/sound/Beep.h"
 
 void TfrmEasel::BindEditAndSaveEvents() {
     btnCopy->OnClick = [this](TObject* s) { btnCopyClick(s); };

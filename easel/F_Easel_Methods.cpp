@@ -7,11 +7,11 @@
 //   point-list methods 1 MoveTo/LineTo, 2 PolyLine, 6 Polygon, 10 LineWithEnds
 //   circle             12
 //   flood fill         7
-#include "F_Easel.h"
+#include "easel/F_Easel.h"
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include "ZubCommon.h"
+#include "toolkit/ZubCommon.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // place only when complete, so a failed save leaves an existing file as it was.
 #include <string>
 #include <vector>
-#include "F_Easel.h"
-#include "dialogs/SaveDialog.h"
-#include "files/SafeFile.h"
-#include "jpeg/JPEGImage.h"
+#include "easel/F_Easel.h"
+#include "platform/dialogs/SaveDialog.h"
+#include "platform/files/SafeFile.h"
+#include "platform/jpeg/JPEGImage.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "F_Easel.h"
-#include "SuiteProgram.h"
+#include "easel/F_Easel.h"
+#include "suite/SuiteProgram.h"
 
 int main(int argc, char** argv) {
     Application->Initialize(argc, argv);

@@ -1,5 +1,5 @@
-#include "F_Elastic.h"
-#include "SuiteWindow.h"
+#include "elastic/F_Elastic.h"
+#include "suite/SuiteWindow.h"
 
 TfrmElastic* frmElastic = nullptr;
 

@@ -2,7 +2,7 @@
 // as XOR feedback on the paint box, following the mouse.
 #pragma once
 #include <vector>
-#include "forms/Forms.h"
+#include "platform/forms/Forms.h"
 
 class TfrmElastic : public TForm {
 public:

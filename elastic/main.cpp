@@ -1,5 +1,5 @@
-#include "F_Elastic.h"
-#include "SuiteProgram.h"
+#include "elastic/F_Elastic.h"
+#include "suite/SuiteProgram.h"
 
 int main(int argc, char** argv) {
     Application->Initialize(argc, argv);

@@ -3,8 +3,8 @@
 // same pixels.
 #include <cstdint>
 #include <cstdlib>
-#include "Bitmap.h"
-#include "Bmp.h"
+#include "toolkit/canvas/Bitmap.h"
+#include "toolkit/canvas/Bmp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TBitmap bmp;

@@ -1,6 +1,6 @@
-#include "InitialStuffPanel.h"
-#include "SuiteWindow.h"
-#include "ZubCommon.h"
+#include "panels/InitialStuffPanel.h"
+#include "suite/SuiteWindow.h"
+#include "toolkit/ZubCommon.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 // brush, puts the pyramid on the window, paints the status bar into an off-screen copy of the
 // header and copies that across, and leaves "Solid" always enabled.
 #pragma once
-#include "Bitmap.h"
-#include "ZubColourControl.h"
-#include "forms/Button.h"
-#include "forms/CheckBox.h"
-#include "forms/Forms.h"
-#include "forms/Label.h"
-#include "forms/Shape.h"
-#include "forms/SpinEdit.h"
+#include "toolkit/canvas/Bitmap.h"
+#include "toolkit/ZubColourControl.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/CheckBox.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/Shape.h"
+#include "platform/forms/SpinEdit.h"
 
 enum TInitialStuffLayout { islEasel, islTinker };
 

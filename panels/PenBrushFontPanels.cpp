@@ -1,8 +1,8 @@
-#include "PenBrushFontPanels.h"
-#include "SuiteWindow.h"
+#include "panels/PenBrushFontPanels.h"
+#include "suite/SuiteWindow.h"
 #include <array>
-#include "ZubCommon.h"
-#include "dialogs/FontDialog.h"
+#include "toolkit/ZubCommon.h"
+#include "platform/dialogs/FontDialog.h"
 
 namespace {
 

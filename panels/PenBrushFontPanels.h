@@ -7,14 +7,14 @@
 // bitmap and the drawing surface through TPenBrushFontHost; a host with an undo, a marquee, a
 // pick-up and a text to measure overrides the hooks, a host without them keeps the empty ones.
 #pragma once
-#include "forms/Button.h"
-#include "forms/CheckBox.h"
-#include "forms/ColorGrid.h"
-#include "forms/Forms.h"
-#include "forms/GroupBox.h"
-#include "forms/Label.h"
-#include "forms/SpinEdit.h"
-#include "Bitmap.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/CheckBox.h"
+#include "platform/forms/ColorGrid.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/GroupBox.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/SpinEdit.h"
+#include "toolkit/canvas/Bitmap.h"
 
 // What the panels need of the form they sit on.
 class TPenBrushFontHost {

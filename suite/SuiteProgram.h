@@ -6,8 +6,8 @@
 // found under any prefix and from the build tree.
 #pragma once
 #include <string>
-#include "files/ProgramFolder.h"
-#include "forms/Forms.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/forms/Forms.h"
 
 #ifndef SUITE_DATA_FROM_PROGRAM
 #error "SUITE_DATA_FROM_PROGRAM: the path from the programs' folder to the suite's data folder"

@@ -2,7 +2,7 @@
 // the place on the screen, the colour and font, the header strip along the top and the sunken
 // drawing-surface panel along the bottom.
 #pragma once
-#include "forms/Forms.h"
+#include "platform/forms/Forms.h"
 
 // 11-pixel "MS Sans Serif", bold or regular: the font of the windows and their panels.
 inline TFont DesignFont(bool bold) {

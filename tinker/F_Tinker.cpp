@@ -1,6 +1,6 @@
-#include "F_Tinker.h"
-#include "SuiteWindow.h"
-#include "forms/StartupBitmap.h"
+#include "tinker/F_Tinker.h"
+#include "suite/SuiteWindow.h"
+#include "platform/forms/StartupBitmap.h"
 
 TfrmTinker* frmTinker = nullptr;
 

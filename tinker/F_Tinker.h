@@ -3,10 +3,10 @@
 // part being painted with the From colour; every resize repaints the status bar.
 #pragma once
 #include <memory>
-#include "Bitmap.h"
-#include "InitialStuffPanel.h"
-#include "ZubColourControl.h"
-#include "forms/Forms.h"
+#include "toolkit/canvas/Bitmap.h"
+#include "panels/InitialStuffPanel.h"
+#include "toolkit/ZubColourControl.h"
+#include "platform/forms/Forms.h"
 
 class TfrmTinker : public TForm, public TInitialStuffHost {
 public:

@@ -1,5 +1,5 @@
-#include "F_Tinker.h"
-#include "SuiteProgram.h"
+#include "tinker/F_Tinker.h"
+#include "suite/SuiteProgram.h"
 
 int main(int argc, char** argv) {
     Application->Initialize(argc, argv);

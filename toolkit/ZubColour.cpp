@@ -1,6 +1,6 @@
 // Colour arithmetic (rounding, channel clamping, blending) and the colour cycle.
 #include <cmath>
-#include "ZubCommon.h"
+#include "toolkit/ZubCommon.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "ZubColourControl.h"
-#include "ZubCommon.h"
+#include "toolkit/ZubColourControl.h"
+#include "toolkit/ZubCommon.h"
 
 TZubColourControl::TZubColourControl(TComponent* owner) : TGraphicControl(owner), Colour(NextColour()) {}
 

@@ -1,8 +1,8 @@
 // The colour swatch: a small rectangle in one flat colour that takes the next colour of the
 // colour cycle when it is created and each time it is clicked.
 #pragma once
-#include "Types.h"
-#include "forms/GraphicControl.h"
+#include "toolkit/canvas/Types.h"
+#include "platform/forms/GraphicControl.h"
 
 class TZubColourControl : public TGraphicControl {
 public:

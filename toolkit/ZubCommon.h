@@ -7,10 +7,10 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include "Bitmap.h"
-#include "Canvas.h"
-#include "Exceptions.h"
-#include "Types.h"
+#include "toolkit/canvas/Bitmap.h"
+#include "toolkit/canvas/Canvas.h"
+#include "toolkit/canvas/Exceptions.h"
+#include "toolkit/canvas/Types.h"
 
 // ---- Colour arithmetic and the colour cycle (ZubColour.cpp) ----
 

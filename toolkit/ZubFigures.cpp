@@ -1,7 +1,7 @@
 // Lines with a dot and an arrow head, circles by centre and rim point, the notched border.
 #include <cmath>
 #include <numbers>
-#include "ZubCommon.h"
+#include "toolkit/ZubCommon.h"
 
 using ZubDetail::SavedBrush;
 using ZubDetail::SavedPen;

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <cwchar>
 #include <vector>
-#include "ZubCommon.h"
+#include "toolkit/ZubCommon.h"
 
 using ZubDetail::Divide;
 using ZubDetail::SavedBrush;

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <utility>
 #include <vector>
-#include "ZubCommon.h"
+#include "toolkit/ZubCommon.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Blocks of text of several lines, measured and drawn through the platform text routine.
-#include "Text.h"
-#include "ZubCommon.h"
+#include "toolkit/canvas/Text.h"
+#include "toolkit/ZubCommon.h"
 
 TSize TextBlockExtent(TCanvas& canvas, const std::string& text) {
     // Measure only: no word wrap, no single-line mode, the prefix rules as drawn.

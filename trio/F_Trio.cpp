@@ -1,6 +1,6 @@
-#include "F_Trio.h"
-#include "SuiteWindow.h"
-#include "forms/StartupBitmap.h"
+#include "trio/F_Trio.h"
+#include "suite/SuiteWindow.h"
+#include "platform/forms/StartupBitmap.h"
 
 TfrmTrio* frmTrio = nullptr;
 

@@ -2,9 +2,9 @@
 // shows the off-screen drawing, with its solid and graduated clears.
 #pragma once
 #include <memory>
-#include "Bitmap.h"
-#include "PenBrushFontPanels.h"
-#include "forms/Forms.h"
+#include "toolkit/canvas/Bitmap.h"
+#include "panels/PenBrushFontPanels.h"
+#include "platform/forms/Forms.h"
 
 class TfrmTrio : public TForm, public TPenBrushFontHost {
 public:

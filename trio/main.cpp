@@ -1,5 +1,5 @@
-#include "F_Trio.h"
-#include "SuiteProgram.h"
+#include "trio/F_Trio.h"
+#include "suite/SuiteProgram.h"
 
 int main(int argc, char** argv) {
     Application->Initialize(argc, argv);

@@ -1,6 +1,6 @@
 // The clipboard through QClipboard. Only encoded bytes go in and come out: a foreign image is
 // never handed to Qt's automatic conversion, which would decode it without our size check.
-#include "Clipboard.h"
+#include "platform/clipboard/Clipboard.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -16,9 +16,9 @@
 #include <memory>
 #include <string>
 
-#include "Bitmap.h"
-#include "Bmp.h"
-#include "Exceptions.h"
+#include "toolkit/canvas/Bitmap.h"
+#include "toolkit/canvas/Bmp.h"
+#include "toolkit/canvas/Exceptions.h"
 
 namespace {
 

@@ -11,9 +11,7 @@
 //   | [] Underline        |                          |
 //   | Colour: [Black  v]  |                          |
 //   +---------------------+-------------[OK] [Cancel]+
-#include "FontDialog.h"
-
-#include <fontconfig/fontconfig.h>
+#include "platform/dialogs/FontDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,13 +29,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <utility>
 #include <vector>
 
-#include "Exceptions.h"
-#include "FontEngine.h"
-#include "Types.h"
+#include "toolkit/canvas/Exceptions.h"
+#include "toolkit/canvas/FontFaces.h"
+#include "toolkit/canvas/Types.h"
 
 namespace {
 
@@ -50,26 +47,9 @@ bool SameName(const std::string& a, const std::string& b) {
     return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
 }
 
-// Scalable families known to fontconfig, sorted without regard to case.
+// Scalable families installed, sorted without regard to case.
 std::vector<std::string> InstalledFamilies() {
-    std::vector<std::string> out;
-    FcPattern* pat = FcPatternCreate();
-    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
-    if (pat != nullptr && os != nullptr) {
-        FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-        if (FcFontSet* set = FcFontList(nullptr, pat, os)) {
-            std::set<std::string> seen;
-            for (int i = 0; i < set->nfont; ++i) {
-                FcChar8* family = nullptr;
-                if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch && family != nullptr)
-                    seen.insert(reinterpret_cast<const char*>(family));
-            }
-            FcFontSetDestroy(set);
-            out.assign(seen.begin(), seen.end());
-        }
-    }
-    if (os != nullptr) FcObjectSetDestroy(os);
-    if (pat != nullptr) FcPatternDestroy(pat);
+    std::vector<std::string> out = fontengine::ScalableFamilies();
     std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
         return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) < 0;
     });

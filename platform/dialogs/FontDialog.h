@@ -2,7 +2,7 @@
 #pragma once
 #include <functional>
 #include <string>
-#include "Font.h"
+#include "toolkit/canvas/Font.h"
 
 enum TFontDialogOption : unsigned {
     fdEffects = 1u << 0,  // show underline, strike-out and colour

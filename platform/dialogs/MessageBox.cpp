@@ -1,4 +1,4 @@
-#include "MessageBox.h"
+#include "platform/dialogs/MessageBox.h"
 #include <QMessageBox>
 #include <QString>
 

@@ -1,6 +1,6 @@
 // The save dialog on Qt's own (non-native) file dialog, which behaves the same on every
 // desktop and under a bare X server.
-#include "SaveDialog.h"
+#include "platform/dialogs/SaveDialog.h"
 
 #include <QApplication>
 #include <QFile>
@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <utility>
 
-#include "Exceptions.h"
+#include "toolkit/canvas/Exceptions.h"
 
 namespace {
 

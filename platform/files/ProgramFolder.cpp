@@ -1,4 +1,4 @@
-#include "ProgramFolder.h"
+#include "platform/files/ProgramFolder.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>

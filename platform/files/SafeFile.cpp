@@ -2,7 +2,7 @@
 //
 //   folder/.name.XXXXXX   created with mkstemp, written, fsync'ed, given the old mode
 //   rename -> folder/name  atomic: readers see the old file or the new one, never a part
-#include "SafeFile.h"
+#include "platform/files/SafeFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include "Exceptions.h"
+#include "toolkit/canvas/Exceptions.h"
 
 namespace {
 

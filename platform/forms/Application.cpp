@@ -1,4 +1,4 @@
-#include "Application.h"
+#include "platform/forms/Application.h"
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPalette>
@@ -6,9 +6,9 @@
 #include <cctype>
 #include <filesystem>
 #include <vector>
-#include "Exceptions.h"
-#include "dialogs/MessageBox.h"
-#include "qt/Bridge.h"
+#include "toolkit/canvas/Exceptions.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/forms/qt/Bridge.h"
 
 namespace {
 TApplication theApplication;

@@ -3,7 +3,7 @@
 #pragma once
 #include <exception>
 #include <string>
-#include "Form.h"
+#include "platform/forms/Form.h"
 
 class TApplication : public TComponent {
 public:

@@ -1,8 +1,8 @@
-#include "Button.h"
+#include "platform/forms/Button.h"
 #include <QPushButton>
-#include "Application.h"
-#include "SymbolFont.h"
-#include "qt/Bridge.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/SymbolFont.h"
+#include "platform/forms/qt/Bridge.h"
 
 namespace {
 // Enter clicks the focused button as Space does (Qt leaves Enter to dialogs' default buttons).

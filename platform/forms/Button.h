@@ -1,7 +1,7 @@
 // A push button showing its caption in its font. A caption in the symbol font "Wingdings"
 // shows the symbol font's pictures (arrows, a dot) instead of letters.
 #pragma once
-#include "WinControl.h"
+#include "platform/forms/WinControl.h"
 
 class TButton : public TWinControl {
 public:

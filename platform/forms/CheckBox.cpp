@@ -1,10 +1,10 @@
-#include "CheckBox.h"
+#include "platform/forms/CheckBox.h"
 #include <QCheckBox>
 #include <QStyleOptionButton>
 #include <QStylePainter>
-#include "Application.h"
-#include "SymbolFont.h"
-#include "qt/Bridge.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/SymbolFont.h"
+#include "platform/forms/qt/Bridge.h"
 
 namespace {
 // The check box's Qt side. Its state is the control's to set: a click only asks the control to

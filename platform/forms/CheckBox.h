@@ -1,7 +1,7 @@
 // A check box: a box that is ticked or not, and its caption beside it.
 #pragma once
-#include "Label.h"
-#include "WinControl.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/WinControl.h"
 
 class TCheckBox : public TWinControl {
 public:

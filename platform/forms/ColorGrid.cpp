@@ -1,6 +1,6 @@
-#include "ColorGrid.h"
-#include "Exceptions.h"
-#include "qt/Bridge.h"
+#include "platform/forms/ColorGrid.h"
+#include "toolkit/canvas/Exceptions.h"
+#include "platform/forms/qt/Bridge.h"
 
 const std::array<TColor, 16> ColorGridColors = {clBlack, clMaroon, clGreen, clOlive, clNavy,   clPurple,
                                                 clTeal,  clSilver, clGray,  clRed,   clLime,   clYellow,

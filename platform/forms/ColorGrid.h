@@ -18,7 +18,7 @@
 // error.
 #pragma once
 #include <array>
-#include "WinControl.h"
+#include "platform/forms/WinControl.h"
 
 enum TGridOrdering { go16x1, go8x2, go4x4, go2x8, go1x16 };
 

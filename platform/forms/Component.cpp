@@ -1,4 +1,4 @@
-#include "Classes.h"
+#include "platform/forms/Classes.h"
 #include <algorithm>
 
 TComponent::TComponent(TComponent* Owner) : owner_(Owner) {

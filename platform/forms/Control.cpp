@@ -1,8 +1,8 @@
-#include "Control.h"
+#include "platform/forms/Control.h"
 #include <QPalette>
-#include "Application.h"
-#include "WinControl.h"
-#include "qt/Bridge.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/WinControl.h"
+#include "platform/forms/qt/Bridge.h"
 
 TControl::TControl(TComponent* owner, QWidget* widget, bool hasCanvas) : TComponent(owner), widget_(widget) {
     if (auto* link = dynamic_cast<TBridgeLink*>(widget_)) link->control = this;

@@ -3,10 +3,10 @@
 #pragma once
 #include <memory>
 #include <string>
-#include "Canvas.h"
-#include "Classes.h"
-#include "Font.h"
-#include "Types.h"
+#include "toolkit/canvas/Canvas.h"
+#include "platform/forms/Classes.h"
+#include "toolkit/canvas/Font.h"
+#include "toolkit/canvas/Types.h"
 
 class QWidget;
 class TWinControl;

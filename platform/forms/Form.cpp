@@ -1,9 +1,9 @@
-#include "Form.h"
+#include "platform/forms/Form.h"
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
-#include "Application.h"
-#include "qt/Bridge.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/qt/Bridge.h"
 
 namespace {
 // Sees the events of a form's window before its widgets do.

@@ -1,7 +1,7 @@
 // A top-level window. Its client area is laid out as designed (1016 x 741 unless set), the
 // window is centred on the screen and sizeable; the window manager adds its frame.
 #pragma once
-#include "WinControl.h"
+#include "platform/forms/WinControl.h"
 
 enum TPosition { poDesigned, poScreenCenter };
 

@@ -1,8 +1,8 @@
 // Everything a form unit needs: the application object, forms and the first controls.
 #pragma once
-#include "Application.h"
-#include "Form.h"
-#include "GraphicControl.h"
-#include "PaintBox.h"
-#include "Panel.h"
-#include "RadioGroup.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/GraphicControl.h"
+#include "platform/forms/PaintBox.h"
+#include "platform/forms/Panel.h"
+#include "platform/forms/RadioGroup.h"

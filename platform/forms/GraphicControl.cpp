@@ -1,6 +1,6 @@
-#include "GraphicControl.h"
-#include "WinControl.h"
-#include "qt/Bridge.h"
+#include "platform/forms/GraphicControl.h"
+#include "platform/forms/WinControl.h"
+#include "platform/forms/qt/Bridge.h"
 
 TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner, new TCanvasWidget, true) {
     Widget()->setFocusPolicy(Qt::NoFocus);

@@ -1,7 +1,7 @@
 // A control drawn on its own canvas that never takes the keyboard focus, shown over its
 // parent's background. The colour swatch and the paint box derive from it.
 #pragma once
-#include "Control.h"
+#include "platform/forms/Control.h"
 
 class TGraphicControl : public TControl {
 public:

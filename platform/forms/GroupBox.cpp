@@ -1,8 +1,8 @@
-#include "GroupBox.h"
+#include "platform/forms/GroupBox.h"
 #include <QFontMetrics>
 #include <QPainter>
-#include "SymbolFont.h"
-#include "qt/Bridge.h"
+#include "platform/forms/SymbolFont.h"
+#include "platform/forms/qt/Bridge.h"
 
 namespace {
 // The classic group frame: an etched rectangle (a shadow line with a light line inside and

@@ -1,7 +1,7 @@
 // A group box: a container drawn with an etched frame and its caption over the frame's top
 // line, in its font and colour. Children are placed in its own coordinates, from its top-left corner.
 #pragma once
-#include "WinControl.h"
+#include "platform/forms/WinControl.h"
 
 class TGroupBox : public TWinControl {
 public:

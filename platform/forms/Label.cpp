@@ -1,7 +1,7 @@
-#include "Label.h"
-#include "Text.h"
-#include "WinControl.h"
-#include "qt/Bridge.h"
+#include "platform/forms/Label.h"
+#include "toolkit/canvas/Text.h"
+#include "platform/forms/WinControl.h"
+#include "platform/forms/qt/Bridge.h"
 
 namespace {
 unsigned FormatOf(TAlignment a) {

@@ -1,7 +1,7 @@
 // A label: a caption drawn through the canvas in the label's font, on the label's colour or,
 // when transparent, on its parent's background.
 #pragma once
-#include "GraphicControl.h"
+#include "platform/forms/GraphicControl.h"
 
 // How a caption lies in its control. The values are those of the text block's alignment codes.
 // For a check box: taLeftJustify puts the caption on the left and the box on the right,

@@ -1,8 +1,8 @@
-#include "Memo.h"
+#include "platform/forms/Memo.h"
 #include <QPlainTextEdit>
-#include "Application.h"
-#include "SymbolFont.h"
-#include "qt/Bridge.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/SymbolFont.h"
+#include "platform/forms/qt/Bridge.h"
 
 namespace {
 // The lines of a text, broken at CR LF, a lone CR or a lone LF.

@@ -2,7 +2,7 @@
 // (Ctrl+C, Ctrl+X, Ctrl+V). Keys still reach the form's key preview first.
 #pragma once
 #include <string>
-#include "WinControl.h"
+#include "platform/forms/WinControl.h"
 
 class TMemo : public TWinControl {
 public:

@@ -1,4 +1,4 @@
-#include "PaintBox.h"
+#include "platform/forms/PaintBox.h"
 
 TPaintBox::TPaintBox(TComponent* owner) : TGraphicControl(owner) {
     captureMouse_ = true;

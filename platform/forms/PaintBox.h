@@ -1,6 +1,6 @@
 // A rectangle to draw on. A left press captures the mouse until the left release.
 #pragma once
-#include "GraphicControl.h"
+#include "platform/forms/GraphicControl.h"
 
 class TPaintBox : public TGraphicControl {
 public:

@@ -1,5 +1,5 @@
-#include "Panel.h"
-#include "qt/Bridge.h"
+#include "platform/forms/Panel.h"
+#include "platform/forms/qt/Bridge.h"
 
 TPanel::TPanel(TComponent* owner) : TWinControl(owner, new TCanvasWidget, true) {
     SetBounds(0, 0, 185, 41);

@@ -1,7 +1,7 @@
 // A panel: a bevelled rectangle in its colour, with an optional centred caption, holding other
 // controls. Aligned children share the area inside the bevels.
 #pragma once
-#include "WinControl.h"
+#include "platform/forms/WinControl.h"
 
 enum TPanelBevel { bvNone, bvLowered, bvRaised };
 

@@ -1,11 +1,11 @@
-#include "RadioGroup.h"
+#include "platform/forms/RadioGroup.h"
 #include <algorithm>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QRadioButton>
-#include "Application.h"
-#include "qt/Bridge.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/qt/Bridge.h"
 
 namespace {
 // An item of the group. Its check state is the group's to set: a click only asks the group

@@ -3,7 +3,7 @@
 // It is a group box: the same etched frame with the caption over its top line, the items inside.
 #pragma once
 #include <vector>
-#include "GroupBox.h"
+#include "platform/forms/GroupBox.h"
 
 class QRadioButton;
 

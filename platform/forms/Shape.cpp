@@ -1,4 +1,4 @@
-#include "Shape.h"
+#include "platform/forms/Shape.h"
 #include <algorithm>
 
 void TShapeBrush::SetColor(TColor c) { TBrush::SetColor(c); owner_->StyleChanged(); }

@@ -1,7 +1,7 @@
 // A shape: a rectangle, square, rounded rectangle or ellipse drawn with its own pen and brush
 // over its parent's background. It repaints itself whenever its pen or brush changes.
 #pragma once
-#include "GraphicControl.h"
+#include "platform/forms/GraphicControl.h"
 
 enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
 

@@ -1,13 +1,13 @@
-#include "SpinEdit.h"
+#include "platform/forms/SpinEdit.h"
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QToolButton>
 #include <algorithm>
 #include <climits>
-#include "Application.h"
-#include "qt/Bridge.h"
-#include "sound/Beep.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/qt/Bridge.h"
+#include "platform/sound/Beep.h"
 
 namespace spinedit {
 int ValueOfText(const std::string& text, int fallback) {

@@ -15,7 +15,7 @@
 // The range limits only when MinValue < MaxValue; set the range before the value.
 #pragma once
 #include <string>
-#include "WinControl.h"
+#include "platform/forms/WinControl.h"
 
 class TSpinEdit : public TWinControl {
 public:

@@ -1,7 +1,7 @@
-#include "StartupBitmap.h"
+#include "platform/forms/StartupBitmap.h"
 #include <exception>
-#include "Application.h"
-#include "Exceptions.h"
+#include "platform/forms/Application.h"
+#include "toolkit/canvas/Exceptions.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The one way the programs read their start-up bitmaps (the logo, the brush pattern).
 #pragma once
 #include <string>
-#include "Bitmap.h"
+#include "toolkit/canvas/Bitmap.h"
 
 // Reads `fileName` into `bitmap`: from the current folder when it holds the file (so a user's
 // own copy there wins), else from the application's data folder. When neither holds it the

@@ -1,10 +1,10 @@
-#include "SymbolFont.h"
+#include "platform/forms/SymbolFont.h"
 #include <QFont>
 #include <QPalette>
 #include <QString>
 #include <QWidget>
-#include "FontEngine.h"
-#include "qt/Bridge.h"
+#include "toolkit/canvas/FontFaces.h"
+#include "platform/forms/qt/Bridge.h"
 
 QString CaptionText(const TFont& font, const std::string& caption) {
     const bool symbol = fontengine::IsSymbolFont(font);

@@ -5,7 +5,7 @@
 // text engine's symbol map (an arrow, a dot) in the installed face that holds those pictures.
 #pragma once
 #include <string>
-#include "Font.h"
+#include "toolkit/canvas/Font.h"
 
 class QFont;
 class QString;

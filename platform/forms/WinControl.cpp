@@ -1,6 +1,6 @@
-#include "WinControl.h"
+#include "platform/forms/WinControl.h"
 #include <algorithm>
-#include "qt/Bridge.h"
+#include "platform/forms/qt/Bridge.h"
 
 namespace {
 // a * b / c rounded to the nearest integer (c > 0).

@@ -1,7 +1,7 @@
 // A control that can hold other controls and take the keyboard focus.
 #pragma once
 #include <vector>
-#include "Control.h"
+#include "platform/forms/Control.h"
 
 class TWinControl : public TControl {
 public:

@@ -4,7 +4,7 @@
 // a C++ exception crossing libjpeg's C frames is undefined. So the encoder runs in a plain
 // function whose only locals are C objects; error_exit jumps back to its setjmp point and the
 // function returns the message code, which the C++ caller turns into EJPEG.
-#include "JPEGImage.h"
+#include "platform/jpeg/JPEGImage.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -14,9 +14,9 @@
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 
-#include "Bitmap.h"
-#include "Exceptions.h"
-#include "files/SafeFile.h"
+#include "toolkit/canvas/Bitmap.h"
+#include "toolkit/canvas/Exceptions.h"
+#include "platform/files/SafeFile.h"
 
 namespace {
 

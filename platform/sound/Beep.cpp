@@ -1,4 +1,4 @@
-#include "Beep.h"
+#include "platform/sound/Beep.h"
 
 #include <QApplication>
 #include <atomic>

@@ -11,9 +11,9 @@
 #include <iterator>
 #include <random>
 #include <sstream>
-#include "AsciiGrid.h"
-#include "Bitmap.h"
-#include "Bmp.h"
+#include "tests/support/AsciiGrid.h"
+#include "toolkit/canvas/Bitmap.h"
+#include "toolkit/canvas/Bmp.h"
 
 namespace fs = std::filesystem;
 

@@ -1,8 +1,8 @@
 // Brush rules, rectangle fills, the focus rectangle, bitmap drawing and copies.
 #include <gtest/gtest.h>
 #include <random>
-#include "AsciiGrid.h"
-#include "Bitmap.h"
+#include "tests/support/AsciiGrid.h"
+#include "toolkit/canvas/Bitmap.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <queue>
 #include <random>
 #include <vector>
-#include "AsciiGrid.h"
-#include "Bitmap.h"
+#include "tests/support/AsciiGrid.h"
+#include "toolkit/canvas/Bitmap.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <climits>
 #include <random>
-#include "Bitmap.h"
-#include "Stroke.h"
-#include "test_lines_support.h"
+#include "toolkit/canvas/Bitmap.h"
+#include "toolkit/canvas/internal/Stroke.h"
+#include "tests/canvas/test_lines_support.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <random>
-#include "Bitmap.h"
-#include "test_lines_support.h"
+#include "toolkit/canvas/Bitmap.h"
+#include "tests/canvas/test_lines_support.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include "Bitmap.h"
-#include "Surface.h"
+#include "toolkit/canvas/Bitmap.h"
+#include "toolkit/canvas/Surface.h"
 
 namespace linetest {
 

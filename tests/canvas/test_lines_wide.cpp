@@ -3,10 +3,10 @@
 #include <climits>
 #include <functional>
 #include <random>
-#include "AsciiGrid.h"
-#include "Bitmap.h"
-#include "Stroke.h"
-#include "test_lines_support.h"
+#include "tests/support/AsciiGrid.h"
+#include "toolkit/canvas/Bitmap.h"
+#include "toolkit/canvas/internal/Stroke.h"
+#include "tests/canvas/test_lines_support.h"
 
 namespace {
 

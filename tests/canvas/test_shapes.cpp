@@ -5,8 +5,8 @@
 #include <functional>
 #include <random>
 #include <sstream>
-#include "AsciiGrid.h"
-#include "Bitmap.h"
+#include "tests/support/AsciiGrid.h"
+#include "toolkit/canvas/Bitmap.h"
 
 namespace {
 

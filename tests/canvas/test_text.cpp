@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "Bitmap.h"
-#include "FontEngine.h"
-#include "Text.h"
+#include "toolkit/canvas/Bitmap.h"
+#include "toolkit/canvas/internal/FontEngine.h"
+#include "toolkit/canvas/Text.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include "Bitmap.h"
-#include "FontEngine.h"
+#include "toolkit/canvas/Bitmap.h"
+#include "toolkit/canvas/internal/FontEngine.h"
 
 // fontconfig's initialisation alone leaves 288 bytes that only its own clean-up at exit frees
 // (a two-line program calling FcInit shows the same). The engine keeps fontconfig alive for the

@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 #include <unistd.h>
-#include "F_Easel.h"
-#include "FormTest.h"
-#include "ZubCommon.h"
+#include "easel/F_Easel.h"
+#include "tests/support/FormTest.h"
+#include "toolkit/ZubCommon.h"
 
 namespace easeltest {
 using namespace formtest;

@@ -2,7 +2,7 @@
 // missing or damaged), the drawing surface's paint, and the one-level undo.
 #include <algorithm>
 #include <fstream>
-#include "EaselTest.h"
+#include "tests/easel/EaselTest.h"
 
 using namespace easeltest;
 

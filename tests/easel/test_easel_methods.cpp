@@ -4,7 +4,7 @@
 // copy of the drawing), and a surface equal to the drawing after every completed gesture.
 #include <algorithm>
 #include <cmath>
-#include "EaselTest.h"
+#include "tests/easel/EaselTest.h"
 
 using namespace easeltest;
 

@@ -9,11 +9,11 @@
 #include <QMimeData>
 #include <exception>
 #include <thread>
-#include "AsciiGrid.h"
-#include "EaselTest.h"
-#include "clipboard/Clipboard.h"
-#include "dialogs/SaveDialog.h"
-#include "sound/Beep.h"
+#include "tests/support/AsciiGrid.h"
+#include "tests/easel/EaselTest.h"
+#include "platform/clipboard/Clipboard.h"
+#include "platform/dialogs/SaveDialog.h"
+#include "platform/sound/Beep.h"
 
 using namespace easeltest;
 

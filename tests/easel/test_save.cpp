@@ -17,8 +17,8 @@
 #include <fstream>
 #include <iterator>
 #include <set>
-#include "EaselTest.h"
-#include "dialogs/SaveDialog.h"
+#include "tests/easel/EaselTest.h"
+#include "platform/dialogs/SaveDialog.h"
 // libjpeg's message codes, as an enumeration.
 #include <jerror.h>
 

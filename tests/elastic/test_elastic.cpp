@@ -1,8 +1,8 @@
 // The rubber-banding demo driven through real mouse input on its window, checked against
 // what the screen shows of the paint box.
 #include <gtest/gtest.h>
-#include "F_Elastic.h"
-#include "FormTest.h"
+#include "elastic/F_Elastic.h"
+#include "tests/support/FormTest.h"
 
 using namespace formtest;
 

@@ -3,16 +3,16 @@
 // TStuffHostForm carries the initial-stuff panel in the workbench layout with a header, a logo
 // and the two swatches.
 #pragma once
-#include "SuiteWindow.h"
+#include "suite/SuiteWindow.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
-#include "FormTest.h"
-#include "InitialStuffPanel.h"
-#include "PenBrushFontPanels.h"
-#include "ZubColourControl.h"
-#include "ZubCommon.h"
+#include "tests/support/FormTest.h"
+#include "panels/InitialStuffPanel.h"
+#include "panels/PenBrushFontPanels.h"
+#include "toolkit/ZubColourControl.h"
+#include "toolkit/ZubCommon.h"
 
 namespace paneltest {
 

@@ -1,7 +1,7 @@
 // The initial-stuff panel in the workbench layout, through real clicks: "Solid" follows
 // "Arrow", the solid clear leaves the window brush, the pyramid goes to the header, and the
 // status bar is drawn on the header with the notched border and one unpainted column.
-#include "PanelHosts.h"
+#include "tests/panels/PanelHosts.h"
 
 using namespace formtest;
 using namespace paneltest;

@@ -3,9 +3,9 @@
 // rules, the font dialog's size clamp, and the clears and gradients of the drawing, also after
 // the window was resized. The host records the workbench hooks in the order they run.
 #include <QApplication>
-#include "PanelHosts.h"
-#include "dialogs/FontDialog.h"
-#include "sound/Beep.h"
+#include "tests/panels/PanelHosts.h"
+#include "platform/dialogs/FontDialog.h"
+#include "platform/sound/Beep.h"
 
 using namespace formtest;
 using namespace paneltest;

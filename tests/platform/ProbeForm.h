@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "FormTest.h"
+#include "tests/support/FormTest.h"
 
 struct TMouseRecord {
     std::string What;  // "down", "move", "up", "click", "dblclick"

@@ -1,8 +1,8 @@
 // The event loop: closing the main form ends Run, and the forms' OnDestroy runs on the way out.
 #include <gtest/gtest.h>
 #include <QTimer>
-#include "Exceptions.h"
-#include "FormTest.h"
+#include "toolkit/canvas/Exceptions.h"
+#include "tests/support/FormTest.h"
 
 using namespace formtest;
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <QFontMetrics>
 #include <QPushButton>
-#include "FormTest.h"
-#include "forms/Button.h"
+#include "tests/support/FormTest.h"
+#include "platform/forms/Button.h"
 
 using namespace formtest;
 

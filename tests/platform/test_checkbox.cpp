@@ -2,8 +2,8 @@
 // one; disabled boxes; which side the box is drawn on; symbol-font captions.
 #include <gtest/gtest.h>
 #include <QCheckBox>
-#include "FormTest.h"
-#include "forms/CheckBox.h"
+#include "tests/support/FormTest.h"
+#include "platform/forms/CheckBox.h"
 
 using namespace formtest;
 

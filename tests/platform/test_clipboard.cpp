@@ -16,12 +16,12 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "Bitmap.h"
-#include "Bmp.h"
-#include "Exceptions.h"
-#include "clipboard/Clipboard.h"
-#include "forms/Application.h"
-#include "sound/Beep.h"
+#include "toolkit/canvas/Bitmap.h"
+#include "toolkit/canvas/Bmp.h"
+#include "toolkit/canvas/Exceptions.h"
+#include "platform/clipboard/Clipboard.h"
+#include "platform/forms/Application.h"
+#include "platform/sound/Beep.h"
 
 namespace fs = std::filesystem;
 

@@ -2,9 +2,9 @@
 // dragging, disabled selections, the change event only on a real change, and the program's
 // mouse-down handler running before the grid's own handling.
 #include <gtest/gtest.h>
-#include "Exceptions.h"
-#include "FormTest.h"
-#include "forms/ColorGrid.h"
+#include "toolkit/canvas/Exceptions.h"
+#include "tests/support/FormTest.h"
+#include "platform/forms/ColorGrid.h"
 
 using namespace formtest;
 

@@ -2,8 +2,8 @@
 // and that the program goes on.
 #include <gtest/gtest.h>
 #include <stdexcept>
-#include "Exceptions.h"
-#include "ProbeForm.h"
+#include "toolkit/canvas/Exceptions.h"
+#include "tests/platform/ProbeForm.h"
 
 using namespace formtest;
 

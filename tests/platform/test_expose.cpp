@@ -5,7 +5,7 @@
 #include <QExposeEvent>
 #include <string>
 #include <vector>
-#include "ProbeForm.h"
+#include "tests/platform/ProbeForm.h"
 
 using namespace formtest;
 

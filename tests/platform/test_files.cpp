@@ -13,8 +13,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
-#include "Exceptions.h"
-#include "files/SafeFile.h"
+#include "toolkit/canvas/Exceptions.h"
+#include "platform/files/SafeFile.h"
 
 namespace fs = std::filesystem;
 

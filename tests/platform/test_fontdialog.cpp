@@ -17,9 +17,9 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "FontEngine.h"
-#include "dialogs/FontDialog.h"
-#include "forms/Application.h"
+#include "toolkit/canvas/FontFaces.h"
+#include "platform/dialogs/FontDialog.h"
+#include "platform/forms/Application.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "Exceptions.h"
-#include "FormTest.h"
+#include "toolkit/canvas/Exceptions.h"
+#include "tests/support/FormTest.h"
 
 using namespace formtest;
 

@@ -1,6 +1,6 @@
 // A graphic control's own look and click, the base the colour swatch builds on.
 #include <gtest/gtest.h>
-#include "FormTest.h"
+#include "tests/support/FormTest.h"
 
 using namespace formtest;
 

@@ -13,9 +13,9 @@
 #include <vector>
 #include <jpeglib.h>
 #include <jerror.h>
-#include "Bitmap.h"
-#include "Exceptions.h"
-#include "jpeg/JPEGImage.h"
+#include "toolkit/canvas/Bitmap.h"
+#include "toolkit/canvas/Exceptions.h"
+#include "platform/jpeg/JPEGImage.h"
 
 namespace fs = std::filesystem;
 

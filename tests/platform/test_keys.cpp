@@ -1,6 +1,6 @@
 // Keys: key preview, virtual-key codes and shift state, auto-repeat.
 #include <gtest/gtest.h>
-#include "FormTest.h"
+#include "tests/support/FormTest.h"
 
 using namespace formtest;
 

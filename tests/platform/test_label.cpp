@@ -2,9 +2,9 @@
 // colour aligned left, centred or right, fixed or automatic size, the double click; and the
 // group box such labels sit in: its frame, caption line and child coordinates.
 #include <gtest/gtest.h>
-#include "FormTest.h"
-#include "forms/GroupBox.h"
-#include "forms/Label.h"
+#include "tests/support/FormTest.h"
+#include "platform/forms/GroupBox.h"
+#include "platform/forms/Label.h"
 
 using namespace formtest;
 

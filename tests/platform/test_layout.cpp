@@ -1,7 +1,7 @@
 // Alignment, anchors and bevels.
 #include <gtest/gtest.h>
-#include "AsciiGrid.h"
-#include "FormTest.h"
+#include "tests/support/AsciiGrid.h"
+#include "tests/support/FormTest.h"
 
 using namespace formtest;
 

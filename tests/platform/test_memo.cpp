@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <QClipboard>
 #include <QGuiApplication>
-#include "FormTest.h"
-#include "forms/Memo.h"
+#include "tests/support/FormTest.h"
+#include "platform/forms/Memo.h"
 
 using namespace formtest;
 

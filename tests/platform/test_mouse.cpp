@@ -1,6 +1,6 @@
 // Mouse delivery through the real window: capture by a left press only, double clicks.
 #include <gtest/gtest.h>
-#include "ProbeForm.h"
+#include "tests/platform/ProbeForm.h"
 
 using namespace formtest;
 

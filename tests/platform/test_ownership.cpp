@@ -1,6 +1,6 @@
 // Components are destroyed with their owner; controls leave their parents cleanly.
 #include <gtest/gtest.h>
-#include "ProbeForm.h"
+#include "tests/platform/ProbeForm.h"
 
 using namespace formtest;
 

@@ -1,6 +1,6 @@
 // Radio group: when OnClick fires, and where the items lie.
 #include <gtest/gtest.h>
-#include "FormTest.h"
+#include "tests/support/FormTest.h"
 
 using namespace formtest;
 

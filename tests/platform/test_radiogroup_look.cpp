@@ -5,8 +5,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include "FormTest.h"
-#include "forms/GroupBox.h"
+#include "tests/support/FormTest.h"
+#include "platform/forms/GroupBox.h"
 
 using namespace formtest;
 

@@ -13,8 +13,8 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include "dialogs/SaveDialog.h"
-#include "forms/Application.h"
+#include "platform/dialogs/SaveDialog.h"
+#include "platform/forms/Application.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 // The screen model: drawing outside a paint reaches the screen without a platform paint;
 // Invalidate, Repaint and exposure run the platform's paint, which wipes feedback.
 #include <gtest/gtest.h>
-#include "ProbeForm.h"
+#include "tests/platform/ProbeForm.h"
 
 using namespace formtest;
 

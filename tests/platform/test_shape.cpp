@@ -1,8 +1,8 @@
 // Shape: the rectangle with its pen and brush, repainted whenever either changes.
 #include <gtest/gtest.h>
-#include "AsciiGrid.h"
-#include "FormTest.h"
-#include "forms/Shape.h"
+#include "tests/support/AsciiGrid.h"
+#include "tests/support/FormTest.h"
+#include "platform/forms/Shape.h"
 
 using namespace formtest;
 

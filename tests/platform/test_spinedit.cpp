@@ -5,10 +5,10 @@
 #include <QGuiApplication>
 #include <QToolButton>
 #include <climits>
-#include "FormTest.h"
-#include "forms/Button.h"
-#include "forms/SpinEdit.h"
-#include "sound/Beep.h"
+#include "tests/support/FormTest.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/SpinEdit.h"
+#include "platform/sound/Beep.h"
 
 using namespace formtest;
 

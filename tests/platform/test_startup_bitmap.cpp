@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include "FormTest.h"
-#include "files/ProgramFolder.h"
-#include "forms/StartupBitmap.h"
+#include "tests/support/FormTest.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/forms/StartupBitmap.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -3,8 +3,8 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include "Surface.h"
-#include "Types.h"
+#include "toolkit/canvas/Surface.h"
+#include "toolkit/canvas/Types.h"
 
 // Renders the rectangle r of a surface as rows of characters: colours found in `legend`
 // print as their character, any other colour as '?'.

@@ -12,9 +12,9 @@
 #include <QWindow>
 #include <cstdlib>
 #include <memory>
-#include "dialogs/MessageBox.h"
-#include "forms/Forms.h"
-#include "forms/qt/Bridge.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/qt/Bridge.h"
 
 // fontconfig keeps its start-up allocations for the life of the process; the leak checker
 // is told to ignore them (weak, so another file of the same test program may say it too).

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include "F_Tinker.h"
-#include "FormTest.h"
-#include "ZubCommon.h"
+#include "tinker/F_Tinker.h"
+#include "tests/support/FormTest.h"
+#include "toolkit/ZubCommon.h"
 
 namespace tinkertest {
 

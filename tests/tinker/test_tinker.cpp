@@ -4,7 +4,7 @@
 // the status bar at the new width, and start-up without the logo.
 #include <fstream>
 #include <sstream>
-#include "TinkerTest.h"
+#include "tests/tinker/TinkerTest.h"
 
 using namespace formtest;
 using namespace tinkertest;

@@ -2,9 +2,9 @@
 // paint that covers the whole client area in that colour, also after a resize.
 #include <gtest/gtest.h>
 #include <cstdlib>
-#include "ZubColourControl.h"
-#include "ZubCommon.h"
-#include "forms/Forms.h"
+#include "toolkit/ZubColourControl.h"
+#include "toolkit/ZubCommon.h"
+#include "platform/forms/Forms.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
-#include "ZubCommon.h"
+#include "toolkit/ZubCommon.h"
 
 namespace {
 

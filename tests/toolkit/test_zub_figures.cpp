@@ -4,9 +4,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include "Bitmap.h"
-#include "ZubCommon.h"
-#include "test_zub_support.h"
+#include "toolkit/canvas/Bitmap.h"
+#include "toolkit/ZubCommon.h"
+#include "tests/toolkit/test_zub_support.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Solid fills, linear and pyramid gradients, shaded strokes: strokes, pixels, pen and brush.
 #include <gtest/gtest.h>
-#include "AsciiGrid.h"
-#include "Bitmap.h"
-#include "ZubCommon.h"
-#include "test_zub_support.h"
+#include "tests/support/AsciiGrid.h"
+#include "toolkit/canvas/Bitmap.h"
+#include "toolkit/ZubCommon.h"
+#include "tests/toolkit/test_zub_support.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <limits>
 #include <random>
 #include <sstream>
-#include "Bitmap.h"
-#include "ZubCommon.h"
-#include "test_zub_support.h"
+#include "toolkit/canvas/Bitmap.h"
+#include "toolkit/ZubCommon.h"
+#include "tests/toolkit/test_zub_support.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
-#include "ZubCommon.h"
+#include "toolkit/ZubCommon.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <ostream>
 #include <vector>
-#include "Canvas.h"
+#include "toolkit/canvas/Canvas.h"
 
 // One reported change: the pixels' bounds and the pen colour at that moment.
 struct ZubStroke {

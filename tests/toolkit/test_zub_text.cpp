@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "Bitmap.h"
-#include "ZubCommon.h"
+#include "toolkit/canvas/Bitmap.h"
+#include "toolkit/ZubCommon.h"
 
 // Fontconfig keeps its initialisation allocations for the process's life: not our leak. Weak,
 // so another test file of this executable may define the same suppressions.

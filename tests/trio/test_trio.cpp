@@ -4,9 +4,9 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include "F_Trio.h"
-#include "FormTest.h"
-#include "ZubCommon.h"
+#include "trio/F_Trio.h"
+#include "tests/support/FormTest.h"
+#include "toolkit/ZubCommon.h"
 
 using namespace formtest;
 

@@ -1,5 +1,5 @@
 // Bitmap size, rows, transparency and assignment (files are in BitmapFiles.cpp).
-#include "Bitmap.h"
+#include "toolkit/canvas/Bitmap.h"
 #include <cstring>
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "Canvas.h"
-#include "Exceptions.h"
-#include "Surface.h"
+#include "toolkit/canvas/Canvas.h"
+#include "toolkit/canvas/Exceptions.h"
+#include "toolkit/canvas/Surface.h"
 
 // Pixels are always held as 32-bit values (see Surface.h); the pixel format records what the
 // bitmap is (read from a file, or set) and decides how it is written to a file.

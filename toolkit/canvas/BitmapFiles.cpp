@@ -4,8 +4,8 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
-#include "Bitmap.h"
-#include "Bmp.h"
+#include "toolkit/canvas/Bitmap.h"
+#include "toolkit/canvas/Bmp.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Bitmap drawing and rectangle copies.
 #include <cstring>
 #include <vector>
-#include "Bitmap.h"
-#include "Raster.h"
+#include "toolkit/canvas/Bitmap.h"
+#include "toolkit/canvas/internal/Raster.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // data is bounded by the file: an uncompressed image must have all its rows in the file, a
 // run-length image may not claim far more pixels than its data could describe, and no run
 // may leave the image.
-#include "Bmp.h"
+#include "toolkit/canvas/Bmp.h"
 #include <algorithm>
 #include <bit>
 #include <cstring>

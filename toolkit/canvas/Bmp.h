@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
-#include "Bitmap.h"
+#include "toolkit/canvas/Bitmap.h"
 
 // Decodes a bitmap file into `out` (size, pixels, pixel format). Anything that is not a valid
 // bitmap raises EInvalidGraphic; nothing is read out of bounds and no allocation is larger

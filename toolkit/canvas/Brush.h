@@ -1,6 +1,6 @@
 // The brush: colour, style and optional pattern bitmap used to fill figures.
 #pragma once
-#include "Types.h"
+#include "toolkit/canvas/Types.h"
 
 class TBitmap;
 

@@ -1,8 +1,8 @@
 // Canvas state, pixel access, rectangle fills and the focus rectangle.
-#include "Canvas.h"
+#include "toolkit/canvas/Canvas.h"
 #include <algorithm>
 #include <cstring>
-#include "Raster.h"
+#include "toolkit/canvas/internal/Raster.h"
 
 TRect TCanvas::ClipRect() const {
     if (!surface_) return {};

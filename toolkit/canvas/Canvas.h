@@ -5,11 +5,11 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
-#include "Brush.h"
-#include "Font.h"
-#include "Pen.h"
-#include "Surface.h"
-#include "Types.h"
+#include "toolkit/canvas/Brush.h"
+#include "toolkit/canvas/Font.h"
+#include "toolkit/canvas/Pen.h"
+#include "toolkit/canvas/Surface.h"
+#include "toolkit/canvas/Types.h"
 
 class TBitmap;
 

@@ -1,6 +1,6 @@
 // The desktop palette behind the system colours.
 #include <array>
-#include "Types.h"
+#include "toolkit/canvas/Types.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Ellipses, rounded rectangles and arcs.
 #include <cstdint>
-#include "Canvas.h"
-#include "EllipseSpans.h"
+#include "toolkit/canvas/Canvas.h"
+#include "toolkit/canvas/internal/EllipseSpans.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Rows of round figures, their one-pixel rings, wide borders and arcs.
-#include "EllipseSpans.h"
+#include "toolkit/canvas/internal/EllipseSpans.h"
 #include <algorithm>
 #include <climits>
 #include <utility>
 #include <cmath>
 #include <vector>
-#include "Raster.h"
-#include "Stroke.h"
+#include "toolkit/canvas/internal/Raster.h"
+#include "toolkit/canvas/internal/Stroke.h"
 
 namespace raster {
 

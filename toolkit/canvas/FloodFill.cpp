@@ -9,9 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include "Canvas.h"
-#include "Raster.h"
-#include "SpanSet.h"
+#include "toolkit/canvas/Canvas.h"
+#include "toolkit/canvas/internal/Raster.h"
+#include "toolkit/canvas/internal/SpanSet.h"
 
 namespace {
 

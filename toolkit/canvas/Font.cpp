@@ -1,4 +1,4 @@
-#include "Font.h"
+#include "toolkit/canvas/Font.h"
 #include <cstdlib>
 
 namespace {

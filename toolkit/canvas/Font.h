@@ -1,7 +1,7 @@
 // The font: name, size, style set, colour and character set of drawn text.
 #pragma once
 #include <string>
-#include "Types.h"
+#include "toolkit/canvas/Types.h"
 
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = unsigned;  // a set of TFontStyle bits

@@ -1,5 +1,5 @@
 // Font resolution (fontconfig), glyph rendering (FreeType, monochrome) and the caches.
-#include "FontEngine.h"
+#include "toolkit/canvas/internal/FontEngine.h"
 
 #include <algorithm>
 #include <array>

@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include "LineMath.h"
-#include "Stroke.h"
+#include "toolkit/canvas/internal/LineMath.h"
+#include "toolkit/canvas/internal/Stroke.h"
 
 namespace raster {
 

@@ -1,6 +1,6 @@
 // LineTo and Polyline: pen strokes reported to the canvas as one change each.
-#include "Canvas.h"
-#include "Stroke.h"
+#include "toolkit/canvas/Canvas.h"
+#include "toolkit/canvas/internal/Stroke.h"
 
 void TCanvas::LineTo(int x, int y) {
     const TPoint points[2] = {PenPos, {x, y}};

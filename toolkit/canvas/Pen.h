@@ -1,6 +1,6 @@
 // The pen: colour, width, style and raster mode used for lines and outlines.
 #pragma once
-#include "Types.h"
+#include "toolkit/canvas/Types.h"
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 

@@ -1,5 +1,5 @@
-#include "Raster.h"
-#include "Bitmap.h"
+#include "toolkit/canvas/internal/Raster.h"
+#include "toolkit/canvas/Bitmap.h"
 
 namespace raster {
 

@@ -4,11 +4,11 @@
 #include <unordered_set>
 #include <cstdint>
 #include <vector>
-#include "Canvas.h"
-#include "EllipseSpans.h"
-#include "Raster.h"
-#include "SpanSet.h"
-#include "Stroke.h"
+#include "toolkit/canvas/Canvas.h"
+#include "toolkit/canvas/internal/EllipseSpans.h"
+#include "toolkit/canvas/internal/Raster.h"
+#include "toolkit/canvas/internal/SpanSet.h"
+#include "toolkit/canvas/internal/Stroke.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SpanSet.h"
+#include "toolkit/canvas/internal/SpanSet.h"
 
 namespace raster {
 

@@ -1,9 +1,9 @@
 // One-pixel pen walking with dash patterns, and the dispatch between thin and wide pens.
-#include "Stroke.h"
+#include "toolkit/canvas/internal/Stroke.h"
 #include <algorithm>
 #include <cstddef>
-#include "LineMath.h"
-#include "Raster.h"
+#include "toolkit/canvas/internal/LineMath.h"
+#include "toolkit/canvas/internal/Raster.h"
 
 namespace raster {
 

@@ -1,4 +1,4 @@
-#include "Surface.h"
+#include "toolkit/canvas/Surface.h"
 #include <algorithm>
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-#include "Types.h"
+#include "toolkit/canvas/Types.h"
 
 constexpr uint32_t kPixelOpaque = 0xFF000000u;
 

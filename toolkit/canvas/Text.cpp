@@ -12,15 +12,15 @@
 //        +----------------------+   <- baseline (y + ascent)
 //        |  underline stroke    |   descent
 //        +----------------------+   <- y + line height
-#include "Text.h"
+#include "toolkit/canvas/Text.h"
 
 #include <algorithm>
 #include <climits>
 #include <vector>
 
-#include "Canvas.h"
-#include "FontEngine.h"
-#include "Raster.h"
+#include "toolkit/canvas/Canvas.h"
+#include "toolkit/canvas/internal/FontEngine.h"
+#include "toolkit/canvas/internal/Raster.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The text routine: measures and draws multi-line text with alignment and prefix rules.
 #pragma once
 #include <string>
-#include "Canvas.h"
+#include "toolkit/canvas/Canvas.h"
 
 constexpr unsigned DT_LEFT = 0x0000;
 constexpr unsigned DT_CENTER = 0x0001;

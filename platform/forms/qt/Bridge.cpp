@@ -1,10 +1,10 @@
-#include "Bridge.h"
+#include "platform/forms/qt/Bridge.h"
 #include <QApplication>
 #include <QPainter>
 #include <QWindow>
 #include <algorithm>
 #include <vector>
-#include "../Application.h"
+#include "platform/forms/Application.h"
 
 TControl* TPlatformBridge::capture = nullptr;
 

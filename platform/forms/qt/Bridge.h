@@ -16,8 +16,8 @@
 #include <QShowEvent>
 #include <QWidget>
 #include <utility>
-#include "../Form.h"
-#include "Surface.h"
+#include "platform/forms/Form.h"
+#include "toolkit/canvas/Surface.h"
 
 // The screen model of a control with a canvas: a surface of its client size shown through a
 // QImage wrapping the same memory (no conversion), and the region waiting for the platform's

@@ -7,8 +7,8 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
-#include "Canvas.h"
-#include "Surface.h"
+#include "toolkit/canvas/Canvas.h"
+#include "toolkit/canvas/Surface.h"
 
 class TBitmap;
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <vector>
-#include "Types.h"
+#include "toolkit/canvas/Types.h"
 
 namespace raster {
 

@@ -1,8 +1,8 @@
 // Pen stroking shared by lines and outlines (internal to the canvas).
 #pragma once
 #include <cstdint>
-#include "Canvas.h"
-#include "SpanSet.h"
+#include "toolkit/canvas/Canvas.h"
+#include "toolkit/canvas/internal/SpanSet.h"
 
 namespace raster {
 

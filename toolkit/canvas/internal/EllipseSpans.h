@@ -7,7 +7,7 @@
 // only its visible rows, whatever the size of its box.
 #pragma once
 #include <cstdint>
-#include "Canvas.h"
+#include "toolkit/canvas/Canvas.h"
 
 namespace raster {
 
