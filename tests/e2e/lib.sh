@@ -1,6 +1,14 @@
 # Shared helpers for the end-to-end scripts: a private X server, the program under test,
 # real input through xdotool and screenshots read back pixel by pixel.
 # Source it, then call e2e_start_x and e2e_launch; everything is cleaned up on exit.
+#
+# The X server is this run's own. It reports the display number it took itself (-displayfd),
+# admits only clients that hold its cookie (XAUTHORITY points to this run's file, so no client
+# of this run can reach another run's server that took over a number, nor the other way
+# round), does not reset when its last client goes (a reset refuses connections for a
+# moment), and is used only once it has answered a client. A server that does not come up or
+# does not answer is replaced; a program that cannot connect is started once more on a fresh
+# server, and the log says so.
 
 set -euo pipefail
 export DBUS_SESSION_BUS_ADDRESS=disabled:
@@ -9,6 +17,8 @@ unset WAYLAND_DISPLAY || true
 
 E2E_PIDS=()
 E2E_TMP=$(mktemp -d)
+E2E_X_PID=""
+E2E_X_STARTS=0
 e2e_cleanup() {
   local p
   for p in "${E2E_PIDS[@]:-}"; do
@@ -19,41 +29,128 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
+e2e_log() { echo "e2e: $*" >&2; }
 e2e_fail() { echo "e2e: $*" >&2; exit 1; }
 
-# Starts Xvfb on a free display (1280 x 1024, 24 bits) and exports DISPLAY.
-e2e_start_x() {
-  local fd_file="$E2E_TMP/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
-  E2E_PIDS+=($!)
-  local i
-  for i in $(seq 1 100); do
-    if [ -s "$fd_file" ]; then break; fi
+# Stops a process this run started and forgets it (so that cleanup never kills a stranger
+# that got its number later).
+_e2e_stop() {
+  local pid="$1" p kept=()
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  for p in "${E2E_PIDS[@]:-}"; do
+    [ -n "$p" ] && [ "$p" != "$pid" ] && kept+=("$p")
+  done
+  E2E_PIDS=("${kept[@]:-}")
+}
+
+# Whether the X server of this run answers a client now.
+e2e_x_answers() {
+  [ -n "$E2E_X_PID" ] && kill -0 "$E2E_X_PID" 2>/dev/null &&
+    timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1
+}
+
+# One try at a server: a fresh cookie, Xvfb started with it, then a wait until it reports its
+# display and answers a client. Returns 1 (the server stopped) when it does not.
+_e2e_try_x() {
+  E2E_X_STARTS=$((E2E_X_STARTS + 1))
+  local n=$E2E_X_STARTS
+  local auth="$E2E_TMP/xauth.$n" fd_file="$E2E_TMP/display.$n" log="$E2E_TMP/xvfb.$n.log"
+  local cookie i
+  cookie=$(mcookie)
+  # The server admits every cookie of its file, whatever display it is filed under; the
+  # clients look theirs up by display, so it is filed again once the number is known.
+  xauth -q -f "$auth" add :65535 MIT-MAGIC-COOKIE-1 "$cookie" 2>/dev/null
+  Xvfb -displayfd 3 -auth "$auth" -noreset -nolisten tcp -screen 0 1280x1024x24 \
+    3>"$fd_file" >"$log" 2>&1 &
+  E2E_X_PID=$!
+  E2E_PIDS+=("$E2E_X_PID")
+  for i in $(seq 1 200); do
+    [ -s "$fd_file" ] && break
+    kill -0 "$E2E_X_PID" 2>/dev/null || break
     sleep 0.05
   done
-  [ -s "$fd_file" ] || e2e_fail "Xvfb did not start"
+  if ! [ -s "$fd_file" ]; then
+    e2e_log "Xvfb (start $n) reported no display: $(tail -n 3 "$log" | tr '\n' ' ')"
+    _e2e_stop "$E2E_X_PID"; E2E_X_PID=""
+    return 1
+  fi
   export DISPLAY=":$(head -n1 "$fd_file")"
+  xauth -q -f "$auth" add "$DISPLAY" MIT-MAGIC-COOKIE-1 "$cookie" 2>/dev/null
+  export XAUTHORITY="$auth"
+  for i in $(seq 1 50); do
+    e2e_x_answers && return 0
+    kill -0 "$E2E_X_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  e2e_log "Xvfb (start $n) on $DISPLAY did not answer a client: $(tail -n 3 "$log" | tr '\n' ' ')"
+  _e2e_stop "$E2E_X_PID"; E2E_X_PID=""
+  return 1
+}
+
+# Starts Xvfb (1280 x 1024, 24 bits) for this run, exporting DISPLAY and XAUTHORITY; a server
+# that does not come up answering is replaced, three times at most.
+e2e_start_x() {
+  local attempt
+  if [ -n "$E2E_X_PID" ]; then _e2e_stop "$E2E_X_PID"; E2E_X_PID=""; fi
+  for attempt in 1 2 3; do
+    _e2e_try_x && return 0
+    e2e_log "starting a fresh X server"
+  done
+  e2e_fail "no X server came up answering clients in 3 tries"
+}
+
+# Starts the program in the run folder on the current server; sets E2E_APP_PID and
+# E2E_APP_LOG.
+_e2e_start_program() {
+  local build="$1" program="$2"
+  E2E_APP_LOG="$E2E_TMP/$program.$E2E_X_STARTS.log"
+  (cd "$E2E_RUNDIR" && exec "$build/bin/$program") >"$E2E_APP_LOG" 2>&1 &
+  E2E_APP_PID=$!
+  E2E_PIDS+=("$E2E_APP_PID")
+}
+
+# Waits until the program shows a window (sets E2E_WIN). Returns 1 at once when the program
+# ended or the server went before that, 2 when no window showed in time.
+_e2e_wait_window() {
+  local i
+  E2E_WIN=""
+  for i in $(seq 1 300); do
+    E2E_WIN=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null | head -n1 || true)
+    [ -n "$E2E_WIN" ] && return 0
+    kill -0 "$E2E_APP_PID" 2>/dev/null || return 1
+    kill -0 "$E2E_X_PID" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 2
 }
 
 # e2e_launch BUILD PROGRAM: runs the program in a folder holding the start-up bitmaps and waits
 # for its window; sets E2E_WIN (window id) and E2E_WX/E2E_WY (its client origin on the screen).
+# A program that could not connect to the server (or whose server went) is started once more
+# on a fresh server.
 e2e_launch() {
-  local build="$1" program="$2" root
+  local build="$1" program="$2" root status=0
   root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
   E2E_RUNDIR="$E2E_TMP/run"
   mkdir -p "$E2E_RUNDIR"
   cp "$root/assets/Zub_80x40.bmp" "$root/assets/Brush_8x8.bmp" "$E2E_RUNDIR/"
-  (cd "$E2E_RUNDIR" && exec "$build/bin/$program") >"$E2E_TMP/$program.log" 2>&1 &
-  E2E_PIDS+=($!)
-  E2E_APP_PID=$!
-  local i
-  E2E_WIN=""
-  for i in $(seq 1 200); do
-    E2E_WIN=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null | head -n1 || true)
-    [ -n "$E2E_WIN" ] && break
-    sleep 0.05
-  done
-  [ -n "$E2E_WIN" ] || { cat "$E2E_TMP/$program.log" >&2; e2e_fail "$program showed no window"; }
+  _e2e_start_program "$build" "$program"
+  _e2e_wait_window || status=$?
+  if [ "$status" -eq 1 ] && { grep -q "could not connect to display" "$E2E_APP_LOG" ||
+                              ! kill -0 "$E2E_X_PID" 2>/dev/null; }; then
+    e2e_log "$program could not connect to $DISPLAY ($(head -c 300 "$E2E_APP_LOG" | tr '\n' ' '))"
+    e2e_log "retrying $program once on a fresh X server"
+    _e2e_stop "$E2E_APP_PID"
+    e2e_start_x
+    _e2e_start_program "$build" "$program"
+    status=0
+    _e2e_wait_window || status=$?
+  fi
+  if [ "$status" -ne 0 ]; then
+    cat "$E2E_APP_LOG" >&2
+    e2e_fail "$program showed no window on $DISPLAY"
+  fi
   sleep 0.5
   eval "$(xdotool getwindowgeometry --shell "$E2E_WIN")"
   E2E_WX=$X
