@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"DamagedInData", Holds::Nothing, Holds::Damaged, true, 0, "Bitmap image is not valid."},
         LookupCase{"Neither", Holds::Nothing, Holds::Nothing, true, 0, "Cannot open file Zub_80x40.bmp."},
         LookupCase{"NoDataFolder", Holds::Nothing, Holds::Logo, false, 0, "Cannot open file Zub_80x40.bmp."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(StartupBitmapLookup, ANameWithAFolderIsNotLookedForInTheDataFolder) {
     const fs::path data = root_ / "share with spaces" / "suite";
