@@ -9,6 +9,7 @@
 #include "toolkit/canvas/Exceptions.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/forms/qt/Bridge.h"
+#include "platform/forms/qt/KeyReleases.h"
 
 namespace {
 TApplication theApplication;
@@ -71,6 +72,7 @@ void TApplication::Initialize(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     title_ = ApplicationTitleFromPath(qtArgStore.front());
     LoadDesktopPalette();
+    AskForPhysicalKeyReleases();
 }
 
 bool TApplication::Initialized() const { return qtApp != nullptr; }

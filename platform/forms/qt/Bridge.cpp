@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 #include "platform/forms/Application.h"
+#include "platform/forms/qt/KeyReleases.h"
 
 TControl* TPlatformBridge::capture = nullptr;
 
@@ -212,7 +213,7 @@ void TPlatformBridge::MouseDoubleClick(TControl* c, QMouseEvent* e) {
 
 void TPlatformBridge::Key(TControl* c, QWidget* w, QKeyEvent* e, bool up) {
     auto* wc = dynamic_cast<TWinControl*>(c);
-    if (!wc || (up && e->isAutoRepeat())) return;
+    if (!wc || (up && !IsPhysicalKeyRelease(*e))) return;
     // Qt hands an unhandled key on to the parents; only its first receiver sees it here.
     QWidget* target = QApplication::focusWidget();
     if (target ? target != w : !w->isWindow()) return;
@@ -259,7 +260,7 @@ bool TPlatformBridge::WindowEvent(TForm* form, QEvent* e) {
         case QEvent::KeyRelease: {
             auto* ke = static_cast<QKeyEvent*>(e);
             const bool up = e->type() == QEvent::KeyRelease;
-            if (!form->KeyPreview() || (up && ke->isAutoRepeat())) return false;
+            if (!form->KeyPreview() || (up && !IsPhysicalKeyRelease(*ke))) return false;
             const WORD original = VirtualKeyOf(*ke);
             WORD key = original;
             const TShiftState shift = ShiftOf(ke->modifiers(), Qt::NoButton);
