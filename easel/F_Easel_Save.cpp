@@ -1,5 +1,5 @@
-// Saving the drawing as a Windows bitmap or a JPEG file, the format chosen by the extension of
-// the name picked in the save dialog. The file is written beside its target and put in its
+// Saving the drawing as a PNG, Windows bitmap or JPEG file, the format chosen by the extension of
+// the name picked in the save dialog; any other extension is refused with an error box. The file is written beside its target and put in its
 // place only when complete, so a failed save leaves an existing file as it was.
 #include <string>
 #include <vector>
@@ -7,6 +7,8 @@
 #include "platform/dialogs/SaveDialog.h"
 #include "platform/files/SafeFile.h"
 #include "platform/jpeg/JPEGImage.h"
+#include "platform/png/PNGImage.h"
+#include "toolkit/canvas/Exceptions.h"
 
 namespace {
 
@@ -29,7 +31,9 @@ void TfrmEasel::btnSaveClick(TObject*) {
     // A new dialog each time: no name or folder is remembered from the last save.
     TSaveDialog dialog;
     dialog.SetTitle("Save ZUB work as...");
-    dialog.SetFilter("JPEGs, Bitmaps|*.jpg;*.bmp");
+    // One entry for the three kinds, so that a name typed without an extension takes the
+    // default whatever the entry shows.
+    dialog.SetFilter("JPEGs, PNGs, Bitmaps|*.jpg;*.jpeg;*.png;*.bmp");
     dialog.SetFilterIndex(1);
     dialog.SetDefaultExt("JPG");
     if (!dialog.Execute()) return;
@@ -39,9 +43,15 @@ void TfrmEasel::btnSaveClick(TObject*) {
     if (ext == ".BMP") {
         // Encoded in full before the file is touched.
         WriteFileReplacing(fileName, bmpDrawing->SaveToBytes());
-    } else if (ext == ".JPG") {
+    } else if (ext == ".JPG" || ext == ".JPEG") {
         TJPEGImage jpeg;
         jpeg.Assign(*bmpDrawing);
         jpeg.SaveToFile(fileName);
+    } else if (ext == ".PNG") {
+        SavePngFile(*bmpDrawing, fileName);
+    } else {
+        // Writing nothing without a word would leave the user believing the drawing saved.
+        throw Exception("The drawing cannot be saved as \"" + fileName.substr(fileName.size() - ext.size()) +
+                        "\": it can be saved as PNG (.png), JPEG (.jpg, .jpeg) or Windows bitmap (.bmp).");
     }
 }

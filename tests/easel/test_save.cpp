@@ -1,6 +1,7 @@
 // Saving the drawing: the dialog (hooked, and the real one driven by keys), the format chosen by
-// the extension, the BMP file read back pixel for pixel by Qt's reader, the JPEG file checked
-// with libjpeg's own tools and ImageMagick, the safe replacement of an existing file and the
+// the extension (and the error box for one that cannot be saved), the BMP and PNG files read
+// back pixel for pixel by Qt's reader, the JPEG file checked with libjpeg's own tools and
+// ImageMagick, the safe replacement of an existing file and the
 // errors a save can meet.
 #include <QAbstractItemView>
 #include <QApplication>
@@ -109,51 +110,75 @@ protected:
     }
 };
 
-enum class Kind { Bmp, Jpeg };
+enum class Kind { Bmp, Jpeg, Png, Refused };
 
 Kind KindOf(const std::vector<uint8_t>& bytes) {
     if (bytes.size() > 2 && bytes[0] == 'B' && bytes[1] == 'M') return Kind::Bmp;
-    EXPECT_TRUE(bytes.size() > 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) << "neither BMP nor JPEG";
+    if (bytes.size() > 8 && std::string(bytes.begin(), bytes.begin() + 8) == "\x89PNG\r\n\x1a\n") return Kind::Png;
+    EXPECT_TRUE(bytes.size() > 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) << "no known kind";
     return Kind::Jpeg;
 }
+
+const char* const kKindsThatSave = "it can be saved as PNG (.png), JPEG (.jpg, .jpeg) or Windows bitmap (.bmp).";
 
 TEST_F(EaselSaveTest, TheExtensionOfTheFileNameChoosesTheFormat) {
     fs::create_directory(folder_.Path() / "my.pictures");
     struct Case {
         const char* typed;
         const char* written;  // nullptr: nothing
-        Kind kind;
+        Kind kind;            // Refused: nothing written, an error box naming the kinds
+        const char* refusedExtension;
     };
     const Case cases[] = {
-        {"a.bmp", "a.bmp", Kind::Bmp},
-        {"b.Bmp", "b.Bmp", Kind::Bmp},
-        {"c.BMP", "c.BMP", Kind::Bmp},
-        {"d.jpg", "d.jpg", Kind::Jpeg},
-        {"e.JpG", "e.JpG", Kind::Jpeg},
-        {"f.jpeg", nullptr, Kind::Jpeg},
-        {"g.png", nullptr, Kind::Jpeg},
-        {"h.gif", nullptr, Kind::Jpeg},
-        {"i.bmp.png", nullptr, Kind::Jpeg},
-        {"j.png.bmp", "j.png.bmp", Kind::Bmp},
-        {"k.bmp ", nullptr, Kind::Jpeg},
+        {"a.bmp", "a.bmp", Kind::Bmp, nullptr},
+        {"b.Bmp", "b.Bmp", Kind::Bmp, nullptr},
+        {"c.BMP", "c.BMP", Kind::Bmp, nullptr},
+        {"d.jpg", "d.jpg", Kind::Jpeg, nullptr},
+        {"e.JpG", "e.JpG", Kind::Jpeg, nullptr},
+        {"f.jpeg", "f.jpeg", Kind::Jpeg, nullptr},
+        {"f2.JPEG", "f2.JPEG", Kind::Jpeg, nullptr},
+        {"g.png", "g.png", Kind::Png, nullptr},
+        {"g2.PnG", "g2.PnG", Kind::Png, nullptr},
+        {"h.gif", nullptr, Kind::Refused, ".gif"},
+        {"h2.tiff", nullptr, Kind::Refused, ".tiff"},
+        {"h3.TIF", nullptr, Kind::Refused, ".TIF"},
+        {"i.bmp.png", "i.bmp.png", Kind::Png, nullptr},
+        {"j.png.bmp", "j.png.bmp", Kind::Bmp, nullptr},
+        {"k.bmp ", nullptr, Kind::Refused, ".bmp "},
+        {"l.jpgx", nullptr, Kind::Refused, ".jpgx"},
         // No extension of its own: the dialog adds ".JPG".
-        {"noext", "noext.JPG", Kind::Jpeg},
-        {"trailing.", "trailing.JPG", Kind::Jpeg},
-        {"my.pictures/picture", "my.pictures/picture.JPG", Kind::Jpeg},
+        {"noext", "noext.JPG", Kind::Jpeg, nullptr},
+        {"trailing.", "trailing.JPG", Kind::Jpeg, nullptr},
+        {"my.pictures/picture", "my.pictures/picture.JPG", Kind::Jpeg, nullptr},
     };
-    MessageBoxRecorder boxes;
     std::set<std::string> expected = {"my.pictures"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
+        MessageBoxRecorder boxes;
         SaveAs(Full(c.typed));
         if (c.written != nullptr) {
             expected.insert(c.written);
             ASSERT_TRUE(fs::exists(Full(c.written)));
             EXPECT_EQ(KindOf(ReadAll(Full(c.written))), c.kind);
+            EXPECT_TRUE(boxes.shown.empty()) << boxes.shown[0].Text;
+        } else {
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_EQ(boxes.shown[0].Text, std::string("The drawing cannot be saved as \"") + c.refusedExtension +
+                                               "\": " + kKindsThatSave);
+            EXPECT_EQ(boxes.shown[0].Icon, miStop);
         }
         EXPECT_EQ(Entries(), expected) << "nothing else is written, no temporary file stays";
     }
-    EXPECT_TRUE(boxes.shown.empty());
+}
+
+// A refused extension leaves a file of that name as it was.
+TEST_F(EaselSaveTest, ARefusedExtensionLeavesAnExistingFileAlone) {
+    WriteAll(Full("old.gif"), "GIF89a, not ours");
+    MessageBoxRecorder boxes;
+    SaveAs(Full("old.gif"));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const std::vector<uint8_t> now = ReadAll(Full("old.gif"));
+    EXPECT_EQ(std::string(now.begin(), now.end()), "GIF89a, not ours");
 }
 
 TEST_F(EaselSaveTest, EachSaveOpensANewDialogWithTheSameSettingsAndAnEmptyName) {
@@ -161,7 +186,7 @@ TEST_F(EaselSaveTest, EachSaveOpensANewDialogWithTheSameSettingsAndAnEmptyName) 
     SetSaveDialogHook([&](TSaveDialog& d) {
         ++shown;
         EXPECT_EQ(d.Title(), "Save ZUB work as...");
-        EXPECT_EQ(d.Filter(), "JPEGs, Bitmaps|*.jpg;*.bmp");
+        EXPECT_EQ(d.Filter(), "JPEGs, PNGs, Bitmaps|*.jpg;*.jpeg;*.png;*.bmp");
         EXPECT_EQ(d.FilterIndex(), 1);
         EXPECT_EQ(d.DefaultExt(), "JPG");
         EXPECT_EQ(d.FileName(), "");
@@ -291,8 +316,47 @@ TEST_F(EaselSaveTest, SavedJpegIsWhatLibjpegMakesOfTheSamePixels) {
     EXPECT_LT(static_cast<double>(totalError) / (1008.0 * 348 * 3), 2.0) << "mean error per channel";
 }
 
+TEST_F(EaselSaveTest, SavedPngIsEightBitRgbWithoutAlphaHoldingTheDrawingPixelForPixel) {
+    DrawSomething();
+    // Pixels that differ in every byte, so a swapped channel or row shows.
+    for (int x = 0; x < 256; ++x) drawing().Canvas().SetPixel(x, 0, RGB(x, 255 - x, x ^ 0x5A));
+    for (int y = 0; y < 348; ++y) drawing().Canvas().SetPixel(1007, y, RGB(y & 0xFF, 7, 255 - (y & 0xFF)));
+    SaveAs(Full("drawing.png"));
+
+    // The header chunk: 1008 x 348, bit depth 8, colour type 2 (RGB, no alpha), not interlaced.
+    const std::vector<uint8_t> file = ReadAll(Full("drawing.png"));
+    ASSERT_GT(file.size(), 33u);
+    ASSERT_EQ(KindOf(file), Kind::Png);
+    EXPECT_EQ(std::string(file.begin() + 12, file.begin() + 16), "IHDR");
+    auto be32 = [&](size_t at) { return uint32_t{file[at]} << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3]; };
+    EXPECT_EQ(be32(16), 1008u);
+    EXPECT_EQ(be32(20), 348u);
+    EXPECT_EQ(file[24], 8) << "bit depth";
+    EXPECT_EQ(file[25], 2) << "colour type";
+    EXPECT_EQ(file[28], 0) << "interlace";
+    // No tRNS chunk (transparency) anywhere.
+    EXPECT_EQ(std::string(file.begin(), file.end()).find("tRNS"), std::string::npos);
+
+    // Read back by readers that are not ours: ImageMagick sees 8-bit sRGB without alpha...
+    EXPECT_EQ(RunTool("identify -format '%m %w %h %z %[channels]' '" + Full("drawing.png") + "'"), "PNG 1008 348 8 srgb");
+    // ... and Qt's reader gives back every pixel.
+    QImage back(QString::fromStdString(Full("drawing.png")));
+    ASSERT_FALSE(back.isNull());
+    EXPECT_FALSE(back.hasAlphaChannel());
+    back = back.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(back.width(), 1008);
+    ASSERT_EQ(back.height(), 348);
+    int wrong = 0;
+    for (int y = 0; y < 348; ++y)
+        for (int x = 0; x < 1008; ++x) {
+            const QRgb p = back.pixel(x, y);
+            wrong += RGB(qRed(p), qGreen(p), qBlue(p)) != drawing().Canvas().Pixel(x, y);
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(EaselSaveTest, AnExistingFileIsReplacedAndKeepsItsPermissions) {
-    for (const char* name : {"old.bmp", "old.jpg"}) {
+    for (const char* name : {"old.bmp", "old.jpg", "old.png"}) {
         SCOPED_TRACE(name);
         WriteAll(Full(name), "the old content");
         ASSERT_EQ(chmod(Full(name).c_str(), 0640), 0);
@@ -303,17 +367,19 @@ TEST_F(EaselSaveTest, AnExistingFileIsReplacedAndKeepsItsPermissions) {
         ASSERT_EQ(stat(Full(name).c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0640u);
     }
-    EXPECT_EQ(Entries(), (std::set<std::string>{"old.bmp", "old.jpg"}));
+    EXPECT_EQ(Entries(), (std::set<std::string>{"old.bmp", "old.jpg", "old.png"}));
 }
 
 TEST_F(EaselSaveTest, AFailedSaveIsReportedAndLeavesTheOldFileAndNoPartialFile) {
     fs::create_directory(folder_.Path() / "folder.bmp");
     WriteAll(Full("readonly.bmp"), "read-only content");
     WriteAll(Full("readonly.jpg"), "read-only content");
+    WriteAll(Full("readonly.png"), "read-only content");
     chmod(Full("readonly.bmp").c_str(), 0444);
     chmod(Full("readonly.jpg").c_str(), 0444);
-    const std::string names[] = {"readonly.bmp", "readonly.jpg", "missing/picture.bmp", "missing/picture.jpg",
-                                 "folder.bmp"};
+    chmod(Full("readonly.png").c_str(), 0444);
+    const std::string names[] = {"readonly.bmp", "readonly.jpg", "readonly.png", "missing/picture.bmp",
+                                 "missing/picture.jpg", "missing/picture.png", "folder.bmp"};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         MessageBoxRecorder boxes;
@@ -322,11 +388,11 @@ TEST_F(EaselSaveTest, AFailedSaveIsReportedAndLeavesTheOldFileAndNoPartialFile) 
         EXPECT_EQ(boxes.shown[0].Text, "Cannot create file " + Full(name) + ".");
         EXPECT_EQ(boxes.shown[0].Icon, miStop);
     }
-    for (const char* name : {"readonly.bmp", "readonly.jpg"}) {
+    for (const char* name : {"readonly.bmp", "readonly.jpg", "readonly.png"}) {
         const std::vector<uint8_t> kept = ReadAll(Full(name));
         EXPECT_EQ(std::string(kept.begin(), kept.end()), "read-only content");
     }
-    EXPECT_EQ(Entries(), (std::set<std::string>{"folder.bmp", "readonly.bmp", "readonly.jpg"}));
+    EXPECT_EQ(Entries(), (std::set<std::string>{"folder.bmp", "readonly.bmp", "readonly.jpg", "readonly.png"}));
 }
 
 // A write that stops part way, as on a full disc: the process may write files of 1 KiB at
@@ -446,7 +512,7 @@ TEST_F(EaselSaveTest, TheRealDialogTakesATypedNameAndCanBeCancelled) {
         EXPECT_FALSE(driver.gaveUp) << "the dialog did not close";
         EXPECT_EQ(driver.title, "Save ZUB work as...");
         ASSERT_EQ(driver.filters.size(), 1);
-        EXPECT_TRUE(driver.filters[0].startsWith("JPEGs, Bitmaps")) << driver.filters[0].toStdString();
+        EXPECT_TRUE(driver.filters[0].startsWith("JPEGs, PNGs, Bitmaps")) << driver.filters[0].toStdString();
         EXPECT_EQ(driver.nameBefore, "") << "the name field starts empty each time";
         EXPECT_TRUE(boxes.shown.empty());
         EXPECT_EQ(Entries(), std::set<std::string>{"typed.JPG"});
