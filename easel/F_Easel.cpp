@@ -2,6 +2,7 @@
 // the one-level undo. The drawing methods are in F_Easel_Methods.cpp.
 #include "easel/F_Easel.h"
 #include "suite/SuiteWindow.h"
+#include "toolkit/RubberBand.h"
 #include "platform/forms/StartupBitmap.h"
 #include <exception>
 #include <string>
@@ -10,32 +11,7 @@ TfrmEasel* frmEasel = nullptr;
 
 namespace {
 
-// A caption of one character of the symbol font, which shows as a picture (a dot, an arrow).
-TFont SymbolFont(int height) {
-    TFont f;
-    f.SetName("Wingdings");
-    f.SetHeight(-height);
-    f.SetStyle(fsBold);
-    f.SetCharset(SYMBOL_CHARSET);
-    return f;
-}
-
 std::string Symbol(unsigned char code) { return std::string(1, static_cast<char>(code)); }
-
-template <class C>
-C* Make(TForm* form, TWinControl* parent, int left, int top, int width, int height) {
-    C* c = new C(form);
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
-
-TButton* MakeButton(TForm* form, TWinControl* parent, int left, int top, int width, int height,
-                    const std::string& caption) {
-    TButton* b = Make<TButton>(form, parent, left, top, width, height);
-    b->SetCaption(caption);
-    return b;
-}
 
 }  // namespace
 
@@ -47,30 +23,30 @@ TfrmEasel::TfrmEasel(TComponent* Owner) : TForm(Owner) {
     pnlHeader = MakeHeaderPanel(*this);
 
     // ---- initial stuff, with the undo, edit and save buttons below its own controls ----
-    InitialStuff = new TInitialStuffPanel(this, *this, islEasel);
+    InitialStuff = new TInitialStuffPanel(this, *this);
     TPanel* stuff = InitialStuff->pnlInitialStuff;
-    btnArmUndo = MakeButton(this, stuff, 9, 234, 75, 25, "Arm Undo");
+    btnArmUndo = MakeControl<TButton>(this, stuff, 9, 234, 75, 25, "Arm Undo");
     btnArmUndo->OnClick = [this](TObject* s) { btnArmUndoClick(s); };
-    btnUndo = MakeButton(this, stuff, 100, 234, 75, 25, "Undo");
+    btnUndo = MakeControl<TButton>(this, stuff, 100, 234, 75, 25, "Undo");
     btnUndo->SetEnabled(false);
     btnUndo->OnClick = [this](TObject* s) { btnUndoClick(s); };
-    btnCopy = MakeButton(this, stuff, 9, 266, 54, 25, "Copy");
-    btnCut = MakeButton(this, stuff, 9, 292, 54, 25, "Cut");
-    btnPaste = MakeButton(this, stuff, 66, 265, 112, 25, "Paste");
-    btnPasteTransparent = MakeButton(this, stuff, 66, 291, 112, 25, "Paste Transparent");
-    btnFlip = MakeButton(this, stuff, 181, 277, 28, 25, Symbol(0xF4));
-    btnFlip->SetFont(SymbolFont(16));
-    btnMirror = MakeButton(this, stuff, 211, 277, 28, 25, Symbol(0xF3));
-    btnMirror->SetFont(SymbolFont(16));
-    btnSave = MakeButton(this, stuff, 189, 316, 52, 25, "Save");
+    btnCopy = MakeControl<TButton>(this, stuff, 9, 266, 54, 25, "Copy");
+    btnCut = MakeControl<TButton>(this, stuff, 9, 292, 54, 25, "Cut");
+    btnPaste = MakeControl<TButton>(this, stuff, 66, 265, 112, 25, "Paste");
+    btnPasteTransparent = MakeControl<TButton>(this, stuff, 66, 291, 112, 25, "Paste Transparent");
+    btnFlip = MakeControl<TButton>(this, stuff, 181, 277, 28, 25, Symbol(0xF4));
+    btnFlip->SetFont(SymbolCaptionFont(16));
+    btnMirror = MakeControl<TButton>(this, stuff, 211, 277, 28, 25, Symbol(0xF3));
+    btnMirror->SetFont(SymbolCaptionFont(16));
+    btnSave = MakeControl<TButton>(this, stuff, 189, 316, 52, 25, "Save");
 
     // ---- pen, brush and font ----
     PenBrushFont = new TPenBrushFontPanels(this, *this);
 
     // ---- drawing methods ----
-    pnlMethods = Make<TPanel>(this, this, 814, 44, 200, 348);
+    pnlMethods = MakeControl<TPanel>(this, this, 814, 44, 200, 348);
 
-    rdoMethods = Make<TRadioGroup>(this, pnlMethods, 4, 7, 192, 334);
+    rdoMethods = MakeControl<TRadioGroup>(this, pnlMethods, 4, 7, 192, 334);
     rdoMethods->SetCaption(" Drawing Methods ");
     rdoMethods->SetFont(DesignFont(true));
     rdoMethods->SetColumns(1);
@@ -82,7 +58,7 @@ TfrmEasel::TfrmEasel(TComponent* Owner) : TForm(Owner) {
 
     // The method options lie over the right-hand part of the radio group, beside their items.
     auto makeCornerSpin = [this](int left) {
-        TSpinEdit* s = Make<TSpinEdit>(this, pnlMethods, left, 120, 40, 22);
+        TSpinEdit* s = MakeControl<TSpinEdit>(this, pnlMethods, left, 120, 40, 22);
         s->SetFont(DesignFont(true));
         s->SetMinValue(0);
         s->SetMaxValue(80);
@@ -93,21 +69,21 @@ TfrmEasel::TfrmEasel(TComponent* Owner) : TForm(Owner) {
     spinRoundRectX = makeCornerSpin(104);
     spinRoundRectY = makeCornerSpin(147);
 
-    ckbLineDot = Make<TCheckBox>(this, pnlMethods, 117, 267, 36, 17);
-    ckbLineDot->SetFont(SymbolFont(13));
+    ckbLineDot = MakeControl<TCheckBox>(this, pnlMethods, 117, 267, 36, 17);
+    ckbLineDot->SetFont(SymbolCaptionFont(13));
     ckbLineDot->SetCaption("l");  // a filled dot in the symbol font
-    ckbLineArrow = Make<TCheckBox>(this, pnlMethods, 155, 267, 36, 17);
-    ckbLineArrow->SetFont(SymbolFont(16));
+    ckbLineArrow = MakeControl<TCheckBox>(this, pnlMethods, 155, 267, 36, 17);
+    ckbLineArrow->SetFont(SymbolCaptionFont(16));
     ckbLineArrow->SetCaption(Symbol(0xE0));  // an arrow
     ckbLineArrow->SetAlignment(taLeftJustify);
     ckbLineArrow->OnClick = [this](TObject* s) { ckbLineArrowClick(s); };
-    ckbLineArrowSolid = Make<TCheckBox>(this, pnlMethods, 155, 285, 36, 17);
-    ckbLineArrowSolid->SetFont(SymbolFont(16));
+    ckbLineArrowSolid = MakeControl<TCheckBox>(this, pnlMethods, 155, 285, 36, 17);
+    ckbLineArrowSolid->SetFont(SymbolCaptionFont(16));
     ckbLineArrowSolid->SetCaption(Symbol(0xE8));  // a solid arrow
     ckbLineArrowSolid->SetAlignment(taLeftJustify);
     ckbLineArrowSolid->SetEnabled(false);
 
-    mmoTextToDisplay = Make<TMemo>(this, pnlMethods, 91, 202, 107, 43);
+    mmoTextToDisplay = MakeControl<TMemo>(this, pnlMethods, 91, 202, 107, 43);
     mmoTextToDisplay->OnChange = [this](TObject* s) { mmoTextToDisplayChange(s); };
 
     // ---- the drawing surface ----
@@ -122,13 +98,6 @@ TfrmEasel::TfrmEasel(TComponent* Owner) : TForm(Owner) {
 }
 
 void TfrmEasel::FormCreate(TObject*) {
-    ccFrom = new TZubColourControl(this);
-    ccFrom->SetParent(InitialStuff->pnlInitialStuff);
-    ccFrom->SetBounds(85, 37, 28, 23);
-    ccTo = new TZubColourControl(this);
-    ccTo->SetParent(InitialStuff->pnlInitialStuff);
-    ccTo->SetBounds(211, 37, 28, 23);
-
     bmpLogo = std::make_unique<TBitmap>();
     if (LoadStartupBitmap(*bmpLogo, "Zub_80x40.bmp")) bmpLogo->SetTransparent(true);
     bmpPattern = std::make_unique<TBitmap>();
@@ -178,7 +147,7 @@ void TfrmEasel::btnUndoClick(TObject*) {
 }
 
 void TfrmEasel::ForgetMarquee() {
-    if (!IsRectEmpty(rctMarquee)) rctMarquee = TRect{};
+    if (MarqueeShows(rctMarquee)) rctMarquee = TRect{};
 }
 
 void TfrmEasel::BrushColourChanged(TColor colour) {

@@ -12,7 +12,6 @@
 #include "toolkit/canvas/Bitmap.h"
 #include "panels/InitialStuffPanel.h"
 #include "panels/PenBrushFontPanels.h"
-#include "toolkit/ZubColourControl.h"
 #include "platform/forms/Button.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/Forms.h"
@@ -42,8 +41,9 @@ public:
 
     // ---- controls, in the order the window is built ----
     TPanel* pnlHeader;
-    // The initial-stuff panel (pnlInitialStuff and its controls) and the pen, brush and font
-    // panels (pnlBrush, pnlPen, pnlFont and their controls), with their handlers.
+    // The initial-stuff panel (pnlInitialStuff and its controls, the swatches ccFrom and ccTo
+    // among them) and the pen, brush and font panels (pnlBrush, pnlPen, pnlFont and their
+    // controls), with their handlers.
     TInitialStuffPanel* InitialStuff;
     TPenBrushFontPanels* PenBrushFont;
     // On pnlInitialStuff.
@@ -68,9 +68,6 @@ public:
     // The drawing surface.
     TPanel* pnlOnScreen;
     TPaintBox* pntOnScreen;
-    // The run-time swatches, created by FormCreate.
-    TZubColourControl* ccFrom = nullptr;
-    TZubColourControl* ccTo = nullptr;
 
     // ---- lifecycle, surface and undo ----
     void FormCreate(TObject* Sender);
@@ -110,9 +107,10 @@ public:
     // The 80 x 40 logo (transparent) and the 8 x 8 brush pattern, read at start-up.
     std::unique_ptr<TBitmap> bmpLogo;
     std::unique_ptr<TBitmap> bmpPattern;
-    // The focus rectangle on the surface, and the selection of Copy and Cut. Left and Top are
-    // the anchor; (0, 0, 0, 0) means none. While it is not empty its frame is on the screen
-    // (unless a repaint wiped it), so drawing the frame once more removes it.
+    // The marquee on the surface, and the selection of Copy and Cut. Left and Top are the
+    // anchor, Right and Bottom the pointer's corner, on either side of it; (0, 0, 0, 0) means
+    // none. While it shows a frame (MarqueeShows) the frame is on the screen (unless a repaint
+    // wiped it), so drawing the frame once more removes it.
     TRect rctMarquee{};
     // The points of the point-list methods (the last entry floats with the pointer) and of
     // the circle (entry 0 the centre, entry 1 the point on the rim).
@@ -130,16 +128,10 @@ public:
     void TextToDisplayChange(TObject* Sender) override { mmoTextToDisplayChange(Sender); }
     TPanel* Header() override { return pnlHeader; }
     TBitmap* Logo() override { return bmpLogo.get(); }
-    TZubColourControl* FromSwatch() override { return ccFrom; }
-    TZubColourControl* ToSwatch() override { return ccTo; }
 
 private:
     int Method() const { return rdoMethods->ItemIndex(); }
     TCanvas& Feedback() const { return *pntOnScreen->Canvas(); }
-    // Draws the marquee's focus rectangle again if it is not empty (which removes it).
-    void EraseMarquee();
-    // XOR-draws the segment from entry i to entry j of arrPoints on the surface.
-    void DrawSegment(size_t i, size_t j);
     // XOR-draws the outline of the circle about entry 0 through entry 1 on the surface.
     void DrawCircleOutline();
     // The memo's text on the drawing at the marquee's top-left corner, as one line or as an

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include "toolkit/RubberBand.h"
 #include "toolkit/ZubCommon.h"
 
 namespace {
@@ -27,15 +28,6 @@ bool IsPointListMethod(int m) {
 bool IsChainMethod(int m) { return m == dmPolyLine || m == dmPolygon; }
 
 }  // namespace
-
-void TfrmEasel::EraseMarquee() {
-    if (!IsRectEmpty(rctMarquee)) Feedback().DrawFocusRect(rctMarquee);
-}
-
-void TfrmEasel::DrawSegment(size_t i, size_t j) {
-    const TPoint segment[2] = {arrPoints[i], arrPoints[j]};
-    Feedback().Polyline(segment, 1);
-}
 
 // The circle's feedback is its outline drawn like the segment (the dotted XOR pen, whose gaps
 // show in the surface's brush colour), not the disc the surface's solid brush would fill: a
@@ -68,8 +60,7 @@ void TfrmEasel::pntOnScreenMouseDown(TObject*, TMouseButton Button, TShiftState,
     if (Button != mbLeft) return;
     const int m = Method();
     if (IsRectangleMethod(m) || IsTextMethod(m)) {
-        EraseMarquee();
-        rctMarquee = Rect(X, Y, X, Y);
+        MoveMarquee(Feedback(), rctMarquee, Rect(X, Y, X, Y));
     } else if (IsPointListMethod(m)) {
         // The first press stores the point twice: a fixed vertex and the floating point.
         if (arrPoints.empty()) arrPoints.push_back(Point(X, Y));
@@ -92,34 +83,26 @@ void TfrmEasel::pntOnScreenMouseMove(TObject*, TShiftState Shift, int X, int Y) 
     }
     if (IsTextMethod(m)) {
         // A frame of the text's size, its top-left corner at the pointer.
-        EraseMarquee();
-        rctMarquee = Rect(X, Y, ZubDetail::WrapAdd(X, szText.cx), ZubDetail::WrapAdd(Y, szText.cy));
-        Feedback().DrawFocusRect(rctMarquee);
+        MoveMarquee(Feedback(), rctMarquee,
+                    Rect(X, Y, ZubDetail::WrapAdd(X, szText.cx), ZubDetail::WrapAdd(Y, szText.cy)));
         return;
     }
     if (!(Shift & ssLeft) && !(IsChainMethod(m) && arrPoints.size() >= 2)) return;
 
     if (IsRectangleMethod(m)) {
-        EraseMarquee();
-        rctMarquee.Right = X;
-        rctMarquee.Bottom = Y;
-        Feedback().DrawFocusRect(rctMarquee);
+        FollowMarquee(Feedback(), rctMarquee, X, Y);
     } else if (IsPointListMethod(m)) {
-        if (arrPoints.size() < 2) return;
-        const size_t last = arrPoints.size() - 1;
-        DrawSegment(last - 1, last);
-        arrPoints[last] = Point(X, Y);
-        DrawSegment(last - 1, last);
+        FollowChain(Feedback(), arrPoints, Point(X, Y));
     } else if (m == dmCircle) {
         // Entries 0 and 1 come from the circle's press. Without one (the method changed while
         // the button was held) there is no circle to follow.
         if (arrPoints.size() < 2) return;
         if (arrPoints[0] != arrPoints[1]) {
-            DrawSegment(0, 1);
+            XorSegment(Feedback(), arrPoints[0], arrPoints[1]);
             DrawCircleOutline();
         }
         arrPoints[1] = Point(X, Y);
-        DrawSegment(0, 1);
+        XorSegment(Feedback(), arrPoints[0], arrPoints[1]);
         DrawCircleOutline();
     }
 }
@@ -141,7 +124,7 @@ void TfrmEasel::pntOnScreenMouseUp(TObject*, TMouseButton Button, TShiftState, i
     if (Button != mbLeft) return;
 
     // With the pointer method the frame stays on the screen as the selection.
-    if (m != dmPointer) EraseMarquee();
+    if (m != dmPointer) XorMarquee(Feedback(), rctMarquee);
 
     switch (m) {
         case dmPointer:
@@ -236,8 +219,8 @@ void TfrmEasel::CommitText(int method) {
 }
 
 void TfrmEasel::rdoMethodsClick(TObject* Sender) {
-    if (!IsRectEmpty(rctMarquee)) {
-        Feedback().DrawFocusRect(rctMarquee);
+    if (MarqueeShows(rctMarquee)) {
+        XorMarquee(Feedback(), rctMarquee);
         rctMarquee = TRect{};
     }
     btnArmUndoClick(Sender);

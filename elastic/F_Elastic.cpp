@@ -1,5 +1,6 @@
 #include "elastic/F_Elastic.h"
 #include "suite/SuiteWindow.h"
+#include "toolkit/RubberBand.h"
 
 TfrmElastic* frmElastic = nullptr;
 
@@ -14,14 +15,9 @@ TfrmElastic::TfrmElastic(TComponent* Owner) : TForm(Owner) {
 
     pnlHeader = MakeHeaderPanel(*this);
 
-    pnlMethods = new TPanel(this);
-    pnlMethods->SetParent(this);
-    pnlMethods->SetBounds(814, 44, 200, 348);
+    pnlMethods = MakeControl<TPanel>(this, this, 814, 44, 200, 348);
 
-    rdoMethods = new TRadioGroup(this);
-    rdoMethods->SetParent(pnlMethods);
-    rdoMethods->SetBounds(4, 7, 192, 334);
-    rdoMethods->SetCaption("RubberBand types");
+    rdoMethods = MakeControl<TRadioGroup>(this, pnlMethods, 4, 7, 192, 334, "RubberBand types");
     TFont bold = rdoMethods->Font();
     bold.SetStyle(fsBold);
     rdoMethods->SetFont(bold);
@@ -45,22 +41,11 @@ void TfrmElastic::FormCreate(TObject*) {
 
 void TfrmElastic::FormDestroy(TObject*) { arrPoints.clear(); }
 
-void TfrmElastic::EraseMarquee() {
-    if (!IsRectEmpty(rctMarquee)) pntOnScreen->Canvas()->DrawFocusRect(rctMarquee);
-}
-
-void TfrmElastic::DrawSegment() {
-    const size_t n = arrPoints.size();
-    const TPoint segment[2] = {arrPoints[n - 2], arrPoints[n - 1]};
-    pntOnScreen->Canvas()->Polyline(segment, 1);
-}
-
 void TfrmElastic::pntOnScreenMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
     if (Button != mbLeft) return;
     switch (rdoMethods->ItemIndex()) {
         case kMarquee:
-            EraseMarquee();
-            rctMarquee = Rect(X, Y, X, Y);
+            MoveMarquee(*pntOnScreen->Canvas(), rctMarquee, Rect(X, Y, X, Y));
             break;
         case kSingleLine:
         case kLotsOfLines:
@@ -78,17 +63,10 @@ void TfrmElastic::pntOnScreenMouseMove(TObject*, TShiftState Shift, int X, int Y
     switch (kind) {
         case kSingleLine:
         case kLotsOfLines:
-            if (arrPoints.size() > 1) {
-                DrawSegment();
-                arrPoints.back() = Point(X, Y);
-                DrawSegment();
-            }
+            FollowChain(*pntOnScreen->Canvas(), arrPoints, Point(X, Y));
             break;
         case kMarquee:
-            EraseMarquee();
-            rctMarquee.Right = X;
-            rctMarquee.Bottom = Y;
-            pntOnScreen->Canvas()->DrawFocusRect(rctMarquee);
+            FollowMarquee(*pntOnScreen->Canvas(), rctMarquee, X, Y);
             break;
         default:
             break;
@@ -98,7 +76,7 @@ void TfrmElastic::pntOnScreenMouseMove(TObject*, TShiftState Shift, int X, int Y
 void TfrmElastic::pntOnScreenMouseUp(TObject*, TMouseButton Button, TShiftState, int, int) {
     const int kind = rdoMethods->ItemIndex();
     if (Button == mbLeft) {
-        EraseMarquee();
+        XorMarquee(*pntOnScreen->Canvas(), rctMarquee);  // removes the frame, whatever the kind
         if (kind == kMarquee) rctMarquee = TRect{};
         else if (kind == kSingleLine) arrPoints.clear();
     } else if (Button == mbRight) {

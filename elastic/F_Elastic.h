@@ -21,16 +21,11 @@ public:
     void pntOnScreenMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
     // The unit's state. rctMarquee: Left and Top are the anchor, Right and Bottom follow the
-    // pointer; while it is not empty its focus rectangle is on the screen. arrPoints: the
-    // fixed points of the line or chain, the last entry the floating point.
+    // pointer on either side of it; while it shows a frame (MarqueeShows) the frame is on the
+    // screen. arrPoints: the fixed points of the line or chain, the last entry the floating
+    // point.
     TRect rctMarquee{};
     std::vector<TPoint> arrPoints;
-
-private:
-    // Draws the marquee's focus rectangle again if it is not empty (which removes it).
-    void EraseMarquee();
-    // Draws the segment from the next-to-last to the last point with the XOR pen.
-    void DrawSegment();
 };
 
 extern TfrmElastic* frmElastic;

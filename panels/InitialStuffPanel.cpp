@@ -4,23 +4,13 @@
 
 namespace {
 
-template <class C>
-C* Make(TForm* form, TWinControl* parent, int left, int top, int width, int height) {
-    C* c = new C(form);
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
-
-TButton* MakeButton(TForm* form, TWinControl* parent, int left, int top, int width, const char* caption) {
-    TButton* b = Make<TButton>(form, parent, left, top, width, 25);
-    b->SetCaption(caption);
-    return b;
+TButton* MakeButton(TForm* form, TWinControl* parent, TPoint at, int width, const char* caption) {
+    return MakeControl<TButton>(form, parent, at.X, at.Y, width, 25, caption);
 }
 
 // A coordinate field: any value from -999999 to 999999, typing allowed.
 TSpinEdit* MakeCoordinate(TForm* form, TWinControl* parent, int left, int top, int value) {
-    TSpinEdit* s = Make<TSpinEdit>(form, parent, left, top, 60, 22);
+    TSpinEdit* s = MakeControl<TSpinEdit>(form, parent, left, top, 60, 22);
     s->SetMinValue(-999999);
     s->SetMaxValue(999999);
     s->SetValue(value);
@@ -28,59 +18,52 @@ TSpinEdit* MakeCoordinate(TForm* form, TWinControl* parent, int left, int top, i
 }
 
 // A check box with its caption on the left of the box.
-TCheckBox* MakeCheck(TForm* form, TWinControl* parent, int left, int top, const char* caption) {
-    TCheckBox* c = Make<TCheckBox>(form, parent, left, top, 50, 17);
+TCheckBox* MakeCheck(TForm* form, TWinControl* parent, TPoint at, const char* caption) {
+    TCheckBox* c = MakeControl<TCheckBox>(form, parent, at.X, at.Y, 50, 17);
     c->SetAlignment(taLeftJustify);
     c->SetCaption(caption);
     return c;
 }
 
-TLabel* MakeLabel(TForm* form, TWinControl* parent, int left, int top, int width, const char* caption) {
-    TLabel* l = new TLabel(form);
-    l->SetParent(parent);
-    l->SetCaption(caption);
-    l->SetBounds(left, top, width, 13);
-    return l;
+TZubColourControl* MakeSwatch(TForm* form, TWinControl* parent, int left) {
+    return MakeControl<TZubColourControl>(form, parent, left, 37, 28, 23);
 }
 
 }  // namespace
 
-TInitialStuffPanel::TInitialStuffPanel(TForm* form, TInitialStuffHost& host, TInitialStuffLayout layout)
+TInitialStuffPanel::TInitialStuffPanel(TForm* form, TInitialStuffHost& host, const TInitialStuffLayout& layout)
     : TComponent(form), form_(form), host_(host), layout_(layout) {
-    const bool tinker = layout == islTinker;
-
-    pnlInitialStuff = new TPanel(form);
-    pnlInitialStuff->SetParent(form);
-    if (tinker) pnlInitialStuff->SetBounds(588, 58, 255, 289);
-    else pnlInitialStuff->SetBounds(0, 44, 255, 348);
+    const TRect& at = layout.panel;
+    pnlInitialStuff = MakeControl<TPanel>(form, form, at.Left, at.Top, at.Right - at.Left, at.Bottom - at.Top);
     pnlInitialStuff->SetFont(DesignFont(true));
     // No anchors: the panel keeps its size and its centre keeps its proportional place.
     pnlInitialStuff->SetAnchors(0);
 
     TPanel* p = pnlInitialStuff;
-    shpFromColour = Make<TShape>(form, p, 85, tinker ? 9 : 10, 28, 23);
+    shpFromColour = MakeControl<TShape>(form, p, layout.fromShape.X, layout.fromShape.Y, 28, 23);
     shpFromColour->Brush()->SetColor(clWhite);
-    shpToColour = Make<TShape>(form, p, 211, 10, 28, 23);
+    shpToColour = MakeControl<TShape>(form, p, 211, 10, 28, 23);
     shpToColour->Brush()->SetColor(clRed);
-    btnFromColour = MakeButton(form, p, 7, 9, 75, "FromColour");
-    btnToColour = MakeButton(form, p, 131, 9, 75, "ToColour");
-    btnSolidClear = tinker ? MakeButton(form, p, 8, 36, 75, "SolidClear") : MakeButton(form, p, 7, 37, 75, "SolidClear");
-    btnLine = MakeButton(form, p, 76, tinker ? 67 : 69, 75, "Line");
-    Label1 = MakeLabel(form, p, 3, 104, 52, "From X,Y");
+    btnFromColour = MakeButton(form, p, {7, 9}, 75, "FromColour");
+    btnToColour = MakeButton(form, p, {131, 9}, 75, "ToColour");
+    btnSolidClear = MakeButton(form, p, layout.solidClear, 75, "SolidClear");
+    btnLine = MakeButton(form, p, layout.line, 75, "Line");
+    Label1 = MakeControl<TLabel>(form, p, 3, 104, 52, 13, "From X,Y");
     spinFromX = MakeCoordinate(form, p, 56, 99, 300);
     spinFromY = MakeCoordinate(form, p, 121, 99, 300);
-    Label2 = MakeLabel(form, p, 13, 135, 40, "To X,Y");
+    Label2 = MakeControl<TLabel>(form, p, 13, 135, 40, 13, "To X,Y");
     spinToX = MakeCoordinate(form, p, 56, 130, 600);
     spinToY = MakeCoordinate(form, p, 121, 130, 600);
-    ckbDot = MakeCheck(form, p, 187, 99, "Dot");
-    ckbArrow = MakeCheck(form, p, 187, 125, "Arrow");
-    ckbSolid = MakeCheck(form, p, tinker ? 188 : 187, 142, "Solid");
-    // On the workbench "Solid" only means something with an arrow head, and follows "Arrow".
-    ckbSolid->SetEnabled(tinker);
-    btnLines = MakeButton(form, p, 8, 165, 75, "Lines");
-    btnGraduClear = MakeButton(form, p, 92, 165, 75, "GraduClear");
-    btnPyramidClear = MakeButton(form, p, 168, 165, 82, "PyramidClear");
-    btnStatusBar = tinker ? MakeButton(form, p, 130, 194, 75, "StatusBar") : MakeButton(form, p, 129, 195, 75, "StatusBar");
+    ckbDot = MakeCheck(form, p, {187, 99}, "Dot");
+    ckbArrow = MakeCheck(form, p, {187, 125}, "Arrow");
+    ckbSolid = MakeCheck(form, p, layout.solid, "Solid");
+    ckbSolid->SetEnabled(!layout.solidFollowsArrow);
+    btnLines = MakeButton(form, p, {8, 165}, 75, "Lines");
+    btnGraduClear = MakeButton(form, p, {92, 165}, 75, "GraduClear");
+    btnPyramidClear = MakeButton(form, p, {168, 165}, 82, "PyramidClear");
+    btnStatusBar = MakeButton(form, p, layout.statusBar, 75, "StatusBar");
+    ccFrom = MakeSwatch(form, p, 85);
+    ccTo = MakeSwatch(form, p, 211);
 
     btnFromColour->OnClick = [this](TObject* s) { btnFromColourClick(s); };
     btnToColour->OnClick = [this](TObject* s) { btnToColourClick(s); };
@@ -90,7 +73,7 @@ TInitialStuffPanel::TInitialStuffPanel(TForm* form, TInitialStuffHost& host, TIn
     btnGraduClear->OnClick = [this](TObject* s) { btnGraduClearClick(s); };
     btnPyramidClear->OnClick = [this](TObject* s) { btnPyramidClearClick(s); };
     btnStatusBar->OnClick = [this](TObject* s) { btnStatusBarClick(s); };
-    if (!tinker) ckbArrow->OnClick = [this](TObject* s) { ckbArrowClick(s); };
+    if (layout.solidFollowsArrow) ckbArrow->OnClick = [this](TObject* s) { ckbArrowClick(s); };
 }
 
 TColor TInitialStuffPanel::FromColour() const { return shpFromColour->Brush()->Color(); }
@@ -102,8 +85,7 @@ void TInitialStuffPanel::btnToColourClick(TObject*) { shpToColour->Brush()->SetC
 
 void TInitialStuffPanel::btnSolidClearClick(TObject*) {
     TCanvas& window = *form_->Canvas();
-    if (layout_ == islTinker) {
-        // The window's brush takes the From colour and keeps it.
+    if (layout_.solidClearSetsWindowBrush) {
         window.Brush.SetColor(FromColour());
         window.FillRect(form_->ClientRect());
     } else {
@@ -130,7 +112,7 @@ void TInitialStuffPanel::btnLineClick(TObject* Sender) {
 void TInitialStuffPanel::btnLinesClick(TObject*) { ShadedLines(*form_->Canvas()); }
 
 void TInitialStuffPanel::btnPyramidClearClick(TObject*) {
-    if (layout_ == islTinker) {
+    if (layout_.pyramidOnWindow) {
         PyramidFill(*form_->Canvas(), form_->ClientRect(), FromColour(), ToColour());
     } else {
         TPanel* header = host_.Header();
@@ -145,15 +127,15 @@ void TInitialStuffPanel::btnStatusBarClick(TObject*) {
     const TRect a{c.Left, c.Top, c.Left + (c.Right - c.Left) / 2, c.Bottom};
     const TRect b{a.Right + 1, c.Top, c.Right, c.Bottom};
     const TRect inner{c.Left + 2, c.Top + 2, c.Right - 2, c.Bottom - 2};
-    const TColor from = host_.FromSwatch()->Colour, to = host_.ToSwatch()->Colour;
+    const TColor from = ccFrom->Colour, to = ccTo->Colour;
 
-    const bool tinker = layout_ == islTinker;
-    TBitmap* copy = tinker ? host_.HeaderBitmap() : nullptr;
+    const bool throughCopy = layout_.statusBarThroughHeaderCopy;
+    TBitmap* copy = throughCopy ? host_.HeaderBitmap() : nullptr;
     TCanvas& target = copy ? copy->Canvas() : *header->Canvas();
     GradientFill(target, a, from, to, true);
     GradientFill(target, b, to, from, true);
     target.Draw(header->Width() - 85, 1, *host_.Logo());
-    if (!tinker) ZubBorder(*header->Canvas(), inner);
+    if (!throughCopy) ZubBorder(*header->Canvas(), inner);
     else if (copy) header->Canvas()->Draw(0, 0, *copy);
 }
 

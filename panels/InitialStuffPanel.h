@@ -3,12 +3,8 @@
 // clears of the window, a pyramid gradient, a line with a dot and an arrow head between typed
 // coordinates, the shaded strokes, and a graduated status bar with the logo across the header.
 //
-// Two hosts show it. The workbench layout (islEasel) sits at the window's left and leaves room
-// below its controls for the host's own buttons; its solid clear leaves the window brush alone,
-// its pyramid goes to the header, its status bar draws straight on the header with a notched
-// border, and "Solid" follows "Arrow". The tinker layout (islTinker) clears with the window
-// brush, puts the pyramid on the window, paints the status bar into an off-screen copy of the
-// header and copies that across, and leaves "Solid" always enabled.
+// The host says where the panel and the controls that move between hosts go, and which of the
+// panel's behaviours it wants, in a TInitialStuffLayout; the defaults are the workbench's.
 #pragma once
 #include "toolkit/canvas/Bitmap.h"
 #include "toolkit/ZubColourControl.h"
@@ -19,7 +15,29 @@
 #include "platform/forms/Shape.h"
 #include "platform/forms/SpinEdit.h"
 
-enum TInitialStuffLayout { islEasel, islTinker };
+// Where the panel's parts go on its host and how it behaves there. The defaults lay it out at
+// the window's left with room below its controls for the host's own buttons.
+struct TInitialStuffLayout {
+    // pnlInitialStuff on the window (Left, Top, Right, Bottom).
+    TRect panel{0, 44, 255, 392};
+    // The top-left corners of the controls whose place differs between hosts.
+    TPoint fromShape{85, 10};
+    TPoint solidClear{7, 37};
+    TPoint line{76, 69};
+    TPoint solid{187, 142};
+    TPoint statusBar{129, 195};
+    // "SolidClear" gives the window's brush the From colour and fills with it (and the brush
+    // keeps it), instead of filling with the From colour and leaving the brush alone.
+    bool solidClearSetsWindowBrush = false;
+    // "PyramidClear" fills the window instead of the header.
+    bool pyramidOnWindow = false;
+    // "StatusBar" paints into the host's copy of the header (HeaderBitmap) and copies that
+    // across, instead of painting straight on the header and framing it in a notched border.
+    bool statusBarThroughHeaderCopy = false;
+    // "Solid" is enabled only while "Arrow" is ticked (it only means something with an arrow
+    // head), instead of always.
+    bool solidFollowsArrow = true;
+};
 
 // What the panel needs of the form it sits on. Every element exists before any handler runs.
 class TInitialStuffHost {
@@ -29,12 +47,9 @@ public:
     virtual TPanel* Header() = 0;
     // The 80 x 40 logo with its transparency on (bmpLogo).
     virtual TBitmap* Logo() = 0;
-    // The off-screen copy of the header, sized to the header panel (bmpHeader); the tinker
-    // layout only.
+    // The off-screen copy of the header, sized to the header panel (bmpHeader); only for a
+    // layout whose status bar goes through it.
     virtual TBitmap* HeaderBitmap() { return nullptr; }
-    // The From and To swatches on pnlInitialStuff (ccFrom, ccTo), created by the host.
-    virtual TZubColourControl* FromSwatch() = 0;
-    virtual TZubColourControl* ToSwatch() = 0;
 };
 
 // The panel and its handlers. Created by the host form's constructor; the controls are owned by
@@ -42,9 +57,9 @@ public:
 // draws on is `form`: its canvas and client rectangle.
 class TInitialStuffPanel : public TComponent {
 public:
-    TInitialStuffPanel(TForm* form, TInitialStuffHost& host, TInitialStuffLayout layout);
+    TInitialStuffPanel(TForm* form, TInitialStuffHost& host, const TInitialStuffLayout& layout = {});
 
-    TInitialStuffLayout Layout() const { return layout_; }
+    const TInitialStuffLayout& Layout() const { return layout_; }
 
     TPanel* pnlInitialStuff;
     TShape* shpFromColour;
@@ -66,6 +81,9 @@ public:
     TButton* btnGraduClear;
     TButton* btnPyramidClear;
     TButton* btnStatusBar;
+    // The From and To swatches, each taking the next colour of the cycle as it is created.
+    TZubColourControl* ccFrom;
+    TZubColourControl* ccTo;
 
     // The From colour (shpFromColour's brush) and the To colour (shpToColour's brush).
     TColor FromColour() const;
@@ -80,7 +98,7 @@ public:
     void btnLinesClick(TObject* Sender);
     void btnPyramidClearClick(TObject* Sender);
     void btnStatusBarClick(TObject* Sender);
-    // The workbench layout only (the tinker layout binds no handler to "Arrow").
+    // Bound to "Arrow" only when "Solid" follows it.
     void ckbArrowClick(TObject* Sender);
 
 private:

@@ -19,39 +19,23 @@ bool ItemOf(const std::array<T, N>& table, int index, T& out) {
     return true;
 }
 
-template <class C>
-C* Make(TForm* form, TWinControl* parent, int left, int top, int width, int height) {
-    C* c = new C(form);
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
-
 TPanel* MakePanel(TForm* form, int left) {
-    TPanel* p = Make<TPanel>(form, form, left, 44, 185, 348);
+    TPanel* p = MakeControl<TPanel>(form, form, left, 44, 185, 348);
     p->SetFont(DesignFont(true));
     return p;
-}
-
-TGroupBox* MakeGroup(TForm* form, TWinControl* parent, int left, int top, int width, int height,
-                     const char* caption) {
-    TGroupBox* g = Make<TGroupBox>(form, parent, left, top, width, height);
-    g->SetCaption(caption);
-    return g;
 }
 
 // A check box with its caption on the left of the box.
 TCheckBox* MakeCheck(TForm* form, TWinControl* parent, int left, int top, int width, int height,
                      const char* caption) {
-    TCheckBox* c = Make<TCheckBox>(form, parent, left, top, width, height);
+    TCheckBox* c = MakeControl<TCheckBox>(form, parent, left, top, width, height);
     c->SetAlignment(taLeftJustify);
     c->SetCaption(caption);
     return c;
 }
 
 TColorGrid* MakeGrid(TForm* form, TWinControl* parent) {
-    TColorGrid* g = new TColorGrid(form);
-    g->SetParent(parent);
+    TColorGrid* g = MakeControl<TColorGrid>(form, parent);
     g->SetGridOrdering(go1x16);
     g->SetBounds(12, 18, 32, 240);
     return g;
@@ -59,13 +43,8 @@ TColorGrid* MakeGrid(TForm* form, TWinControl* parent) {
 
 // A gradient button shows one character of the symbol font.
 TButton* MakeSymbolButton(TForm* form, TWinControl* parent, int left, unsigned char symbol) {
-    TButton* b = Make<TButton>(form, parent, left, 15, 28, 22);
-    TFont f;
-    f.SetName("Wingdings");
-    f.SetHeight(-16);
-    f.SetStyle(fsBold);
-    f.SetCharset(SYMBOL_CHARSET);
-    b->SetFont(f);
+    TButton* b = MakeControl<TButton>(form, parent, left, 15, 28, 22);
+    b->SetFont(SymbolCaptionFont(16));
     b->SetCaption(std::string(1, static_cast<char>(symbol)));
     return b;
 }
@@ -75,50 +54,46 @@ TButton* MakeSymbolButton(TForm* form, TWinControl* parent, int left, unsigned c
 TPenBrushFontPanels::TPenBrushFontPanels(TForm* form, TPenBrushFontHost& host) : TComponent(form), host_(host) {
     // ---- brush ----
     pnlBrush = MakePanel(form, 256);
-    boxBrush = MakeGroup(form, pnlBrush, 8, 8, 170, 292, " Brush (ie. Fill) ");
-    pntBrushExample = Make<TPaintBox>(form, boxBrush, 75, 208, 87, 37);
+    boxBrush = MakeControl<TGroupBox>(form, pnlBrush, 8, 8, 170, 292, " Brush (ie. Fill) ");
+    pntBrushExample = MakeControl<TPaintBox>(form, boxBrush, 75, 208, 87, 37);
     pntBrushExample->SetColor(clWhite);
-    boxBrushColour = MakeGroup(form, boxBrush, 8, 17, 57, 267, " Colour ");
+    boxBrushColour = MakeControl<TGroupBox>(form, boxBrush, 8, 17, 57, 267, " Colour ");
     cgrBrushColour = MakeGrid(form, boxBrushColour);
     cgrBrushColour->SetForegroundEnabled(false);
     cgrBrushColour->SetBackgroundIndex(15);
-    rdoBrushStyle = Make<TRadioGroup>(form, boxBrush, 69, 17, 99, 174);
-    rdoBrushStyle->SetCaption(" Style ");
+    rdoBrushStyle = MakeControl<TRadioGroup>(form, boxBrush, 69, 17, 99, 174, " Style ");
     rdoBrushStyle->Items.Assign({"bsClear", "bsHorizontal", "bsVertical", "bsBDiagonal", "bsCross",
                                  "bsDiagCross", "bsSolid"});
     rdoBrushStyle->SetItemIndex(6);
     ckbBrushUseBitmap = MakeCheck(form, boxBrush, 72, 259, 82, 17, "Use Bitmap");
-    btnClear = Make<TButton>(form, pnlBrush, 56, 315, 75, 25);
-    btnClear->SetCaption("(Clear)");
+    btnClear = MakeControl<TButton>(form, pnlBrush, 56, 315, 75, 25, "(Clear)");
 
     // ---- pen ----
     pnlPen = MakePanel(form, 442);
-    boxPen = MakeGroup(form, pnlPen, 7, 8, 170, 292, " Pen (ie. Lines + Outlines) ");
-    pntPenExample = Make<TPaintBox>(form, boxPen, 75, 208, 87, 37);
-    boxPenColour = MakeGroup(form, boxPen, 8, 17, 57, 267, " Colour ");
+    boxPen = MakeControl<TGroupBox>(form, pnlPen, 7, 8, 170, 292, " Pen (ie. Lines + Outlines) ");
+    pntPenExample = MakeControl<TPaintBox>(form, boxPen, 75, 208, 87, 37);
+    boxPenColour = MakeControl<TGroupBox>(form, boxPen, 8, 17, 57, 267, " Colour ");
     cgrPenColour = MakeGrid(form, boxPenColour);
     cgrPenColour->SetBackgroundEnabled(false);
     cgrPenColour->SetForegroundIndex(0);
-    rdoPenStyle = Make<TRadioGroup>(form, boxPen, 69, 17, 96, 119);
-    rdoPenStyle->SetCaption(" Style ");
+    rdoPenStyle = MakeControl<TRadioGroup>(form, boxPen, 69, 17, 96, 119, " Style ");
     rdoPenStyle->Items.Assign({"psClear", "psDot", "psDash", "psDashDot", "psSolid"});
     rdoPenStyle->SetItemIndex(4);
-    boxPenWidth = MakeGroup(form, boxPen, 69, 139, 96, 49, " Width ");
-    spinPenWidth = Make<TSpinEdit>(form, boxPenWidth, 19, 18, 40, 22);
+    boxPenWidth = MakeControl<TGroupBox>(form, boxPen, 69, 139, 96, 49, " Width ");
+    spinPenWidth = MakeControl<TSpinEdit>(form, boxPenWidth, 19, 18, 40, 22);
     spinPenWidth->SetMinValue(0);
     spinPenWidth->SetMaxValue(8);
     spinPenWidth->SetValue(1);
     spinPenWidth->SetEditorEnabled(false);
-    boxGraduClears = MakeGroup(form, pnlPen, 22, 303, 140, 41, " (GraduClears) ");
+    boxGraduClears = MakeControl<TGroupBox>(form, pnlPen, 22, 303, 140, 41, " (GraduClears) ");
     btnGraduVertical = MakeSymbolButton(form, boxGraduClears, 10, 0xF2);
     btnGraduHorizontal = MakeSymbolButton(form, boxGraduClears, 59, 0xF0);
     btnGraduPyramid = MakeSymbolButton(form, boxGraduClears, 107, 0xCB);
 
     // ---- font ----
     pnlFont = MakePanel(form, 628);
-    boxFont = MakeGroup(form, pnlFont, 6, 8, 174, 292, " Font ");
-    txtFontExample = new TLabel(form);
-    txtFontExample->SetParent(boxFont);
+    boxFont = MakeControl<TGroupBox>(form, pnlFont, 6, 8, 174, 292, " Font ");
+    txtFontExample = MakeControl<TLabel>(form, boxFont);
     txtFontExample->SetAutoSize(false);
     txtFontExample->SetBounds(75, 208, 90, 30);
     txtFontExample->SetCaption("Example");
@@ -126,29 +101,27 @@ TPenBrushFontPanels::TPenBrushFontPanels(TForm* form, TPenBrushFontHost& host) :
     txtFontExample->SetFont(DesignFont(false));
     txtFontExample->SetTransparent(false);
     txtFontExample->SetAlignment(taLeftJustify);
-    boxFontColour = MakeGroup(form, boxFont, 8, 17, 57, 267, " Colour ");
+    boxFontColour = MakeControl<TGroupBox>(form, boxFont, 8, 17, 57, 267, " Colour ");
     cgrFontColour = MakeGrid(form, boxFontColour);
     cgrFontColour->SetBackgroundEnabled(false);
     cgrFontColour->SetForegroundIndex(0);
-    boxFontStyle = MakeGroup(form, boxFont, 72, 17, 96, 94, " Style (a set) ");
+    boxFontStyle = MakeControl<TGroupBox>(form, boxFont, 72, 17, 96, 94, " Style (a set) ");
     ckbFontBold = MakeCheck(form, boxFontStyle, 8, 15, 82, 17, "fsBold");
     ckbFontItalic = MakeCheck(form, boxFontStyle, 8, 32, 82, 17, "fsItalic");
     ckbFontUnderline = MakeCheck(form, boxFontStyle, 8, 49, 82, 17, "fsUnderline");
     ckbFontStrikeout = MakeCheck(form, boxFontStyle, 8, 66, 82, 17, "fsStrikeout");
-    boxFontNameSize = MakeGroup(form, boxFont, 72, 114, 96, 71, " Name + Size ");
-    txtFontName = new TLabel(form);
-    txtFontName->SetParent(boxFontNameSize);
+    boxFontNameSize = MakeControl<TGroupBox>(form, boxFont, 72, 114, 96, 71, " Name + Size ");
+    txtFontName = MakeControl<TLabel>(form, boxFontNameSize);
     txtFontName->SetAutoSize(false);
     txtFontName->SetBounds(4, 22, 89, 13);
     txtFontName->SetAlignment(taCenter);
     txtFontName->SetTransparent(true);
-    spinFontSize = Make<TSpinEdit>(form, boxFontNameSize, 28, 40, 39, 22);
+    spinFontSize = MakeControl<TSpinEdit>(form, boxFontNameSize, 28, 40, 39, 22);
     spinFontSize->SetMinValue(6);
     spinFontSize->SetMaxValue(72);
     spinFontSize->SetValue(8);
     ckbFontTransparent = MakeCheck(form, pnlFont, 2, 311, 92, 17, "(Transparent)");
-    rdoTextAlignment = Make<TRadioGroup>(form, pnlFont, 101, 264, 80, 78);
-    rdoTextAlignment->SetCaption("(Alignment)");
+    rdoTextAlignment = MakeControl<TRadioGroup>(form, pnlFont, 101, 264, 80, 78, "(Alignment)");
     rdoTextAlignment->Items.Assign({"Left", "Centre", "Right"});
     rdoTextAlignment->SetItemIndex(0);
 

@@ -13,6 +13,17 @@ inline TFont DesignFont(bool bold) {
     return f;
 }
 
+// A bold font of `height` pixels in the symbol font, for captions of one character that show as
+// a picture (a dot, an arrow).
+inline TFont SymbolCaptionFont(int height) {
+    TFont f;
+    f.SetName("Wingdings");
+    f.SetHeight(-height);
+    f.SetStyle(fsBold);
+    f.SetCharset(SYMBOL_CHARSET);
+    return f;
+}
+
 // Caption, 1016 x 741 client area (1024 x 768 with the classic frame), centred on the screen,
 // button-face colour, the design font, and key preview on.
 inline void SetupSuiteWindow(TForm& form) {
@@ -26,8 +37,7 @@ inline void SetupSuiteWindow(TForm& form) {
 
 // The empty header strip, aligned to the top, 41 pixels high.
 inline TPanel* MakeHeaderPanel(TForm& form) {
-    auto* p = new TPanel(&form);
-    p->SetParent(&form);
+    auto* p = MakeControl<TPanel>(&form, &form);
     p->SetAlign(alTop);
     p->SetHeight(41);
     return p;
@@ -36,8 +46,7 @@ inline TPanel* MakeHeaderPanel(TForm& form) {
 // The panel along the bottom, 356 high with a lowered inner bevel of width 2, that holds the
 // drawing surface.
 inline TPanel* MakeSurfacePanel(TForm& form) {
-    auto* p = new TPanel(&form);
-    p->SetParent(&form);
+    auto* p = MakeControl<TPanel>(&form, &form);
     p->SetAlign(alBottom);
     p->SetHeight(356);
     p->SetBevelInner(bvLowered);
@@ -47,8 +56,7 @@ inline TPanel* MakeSurfacePanel(TForm& form) {
 
 // The drawing surface: a paint box filling that panel's client area, in the panel's colour.
 inline TPaintBox* MakeDrawingSurface(TForm& form, TPanel* holder) {
-    auto* box = new TPaintBox(&form);
-    box->SetParent(holder);
+    auto* box = MakeControl<TPaintBox>(&form, holder);
     box->SetAlign(alClient);
     box->SetParentColor(true);
     return box;

@@ -4,6 +4,27 @@
 
 TfrmTinker* frmTinker = nullptr;
 
+namespace {
+
+// The initial-stuff panel right of centre, clearing with the window's brush, its pyramid on the
+// window and its status bar painted through the header's copy; "Solid" always enabled.
+TInitialStuffLayout TinkerLayout() {
+    TInitialStuffLayout l;
+    l.panel = Rect(588, 58, 843, 347);
+    l.fromShape = Point(85, 9);
+    l.solidClear = Point(8, 36);
+    l.line = Point(76, 67);
+    l.solid = Point(188, 142);
+    l.statusBar = Point(130, 194);
+    l.solidClearSetsWindowBrush = true;
+    l.pyramidOnWindow = true;
+    l.statusBarThroughHeaderCopy = true;
+    l.solidFollowsArrow = false;
+    return l;
+}
+
+}  // namespace
+
 TfrmTinker::TfrmTinker(TComponent* Owner) : TForm(Owner) {
     SetupSuiteWindow(*this);
     OnCreate = [this](TObject* s) { FormCreate(s); };
@@ -13,17 +34,10 @@ TfrmTinker::TfrmTinker(TComponent* Owner) : TForm(Owner) {
 
     pnlHeader = MakeHeaderPanel(*this);
 
-    InitialStuff = new TInitialStuffPanel(this, *this, islTinker);
+    InitialStuff = new TInitialStuffPanel(this, *this, TinkerLayout());
 }
 
 void TfrmTinker::FormCreate(TObject*) {
-    ccFrom = new TZubColourControl(this);
-    ccFrom->SetParent(InitialStuff->pnlInitialStuff);
-    ccFrom->SetBounds(85, 37, 28, 23);
-    ccTo = new TZubColourControl(this);
-    ccTo->SetParent(InitialStuff->pnlInitialStuff);
-    ccTo->SetBounds(211, 37, 28, 23);
-
     // A logo file that cannot be read is reported and leaves the logo empty (an empty one draws
     // nothing); the later steps still run: the status bar needs a logo and bmpHeader.
     bmpLogo = std::make_unique<TBitmap>();

@@ -5,7 +5,6 @@
 #include <memory>
 #include "toolkit/canvas/Bitmap.h"
 #include "panels/InitialStuffPanel.h"
-#include "toolkit/ZubColourControl.h"
 #include "platform/forms/Forms.h"
 
 class TfrmTinker : public TForm, public TInitialStuffHost {
@@ -13,7 +12,8 @@ public:
     explicit TfrmTinker(TComponent* Owner);
 
     TPanel* pnlHeader;
-    // The initial-stuff panel (pnlInitialStuff) with its controls and handlers.
+    // The initial-stuff panel (pnlInitialStuff) with its controls (the swatches ccFrom and ccTo
+    // among them) and handlers.
     TInitialStuffPanel* InitialStuff;
 
     void FormCreate(TObject* Sender);
@@ -21,11 +21,9 @@ public:
     void FormPaint(TObject* Sender);
     void FormResize(TObject* Sender);
 
-    // The unit's state. ccFrom, ccTo: the swatches on pnlInitialStuff, owned by the form.
-    // bmpLogo: the 80 x 40 logo, transparent (empty when its file could not be read).
-    // bmpHeader: the off-screen copy of the header, sized to the header at every resize.
-    TZubColourControl* ccFrom = nullptr;
-    TZubColourControl* ccTo = nullptr;
+    // The unit's state. bmpLogo: the 80 x 40 logo, transparent (empty when its file could not
+    // be read). bmpHeader: the off-screen copy of the header, sized to the header at every
+    // resize.
     std::unique_ptr<TBitmap> bmpLogo;
     std::unique_ptr<TBitmap> bmpHeader;
 
@@ -33,8 +31,6 @@ public:
     TPanel* Header() override { return pnlHeader; }
     TBitmap* Logo() override { return bmpLogo.get(); }
     TBitmap* HeaderBitmap() override { return bmpHeader.get(); }
-    TZubColourControl* FromSwatch() override { return ccFrom; }
-    TZubColourControl* ToSwatch() override { return ccTo; }
 };
 
 extern TfrmTinker* frmTinker;

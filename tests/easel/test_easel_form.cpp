@@ -49,12 +49,12 @@ TEST_F(EaselFormTest, WindowIsLaidOutAsDesigned) {
         {"btnFlip", form->btnFlip, Rect(181, 277, 209, 302)},
         {"btnMirror", form->btnMirror, Rect(211, 277, 239, 302)},
         {"btnSave", form->btnSave, Rect(189, 316, 241, 341)},
-        {"ccFrom", form->ccFrom, Rect(85, 37, 113, 60)},
-        {"ccTo", form->ccTo, Rect(211, 37, 239, 60)},
+        {"ccFrom", form->InitialStuff->ccFrom, Rect(85, 37, 113, 60)},
+        {"ccTo", form->InitialStuff->ccTo, Rect(211, 37, 239, 60)},
     };
     for (const Place& p : places) EXPECT_EQ(p.control->BoundsRect(), p.bounds) << p.name;
     for (TControl* c : {static_cast<TControl*>(form->btnArmUndo), static_cast<TControl*>(form->btnUndo),
-                        static_cast<TControl*>(form->btnPaste), static_cast<TControl*>(form->ccFrom)})
+                        static_cast<TControl*>(form->btnPaste), static_cast<TControl*>(form->InitialStuff->ccFrom)})
         EXPECT_EQ(c->Parent(), stuff);
     // The options lie over the radio group, so they are its siblings on the methods panel.
     EXPECT_EQ(form->mmoTextToDisplay->Parent(), form->pnlMethods);
@@ -163,9 +163,9 @@ TEST_F(EaselFormTest, StartsWithAWhiteDrawingThePointerMethodAndNothingArmed) {
     // the program's, so only the first form of a test run starts at maroon).
     const std::vector<TColor> cycle = {clMaroon, clRed, clGreen, clLime, clNavy,
                                        clBlue, clOlive, clYellow, clWhite, clBlack};
-    const auto from = std::find(cycle.begin(), cycle.end(), form->ccFrom->Colour);
+    const auto from = std::find(cycle.begin(), cycle.end(), form->InitialStuff->ccFrom->Colour);
     ASSERT_NE(from, cycle.end());
-    EXPECT_EQ(form->ccTo->Colour, cycle[static_cast<size_t>(from - cycle.begin() + 1) % cycle.size()]);
+    EXPECT_EQ(form->InitialStuff->ccTo->Colour, cycle[static_cast<size_t>(from - cycle.begin() + 1) % cycle.size()]);
 }
 
 TEST_F(EaselFormTest, ScreenShowsTheDrawingAndUncoveringWipesFeedback) {

@@ -46,17 +46,19 @@ TEST_P(RectangleMethods, DragCommitsTheFigureForwardsInvertedAndAsAClick) {
     SelectMethod(c.method);
     struct Gesture {
         TPoint from, to;
+        TRect frame;  // the focus rectangle shown while dragging
     };
     // Forwards, up and to the left of the anchor, and a click without moving.
-    for (const Gesture g : {Gesture{{100, 50}, {300, 150}}, Gesture{{600, 300}, {420, 180}}, Gesture{{700, 40}, {700, 40}}}) {
+    for (const Gesture g : {Gesture{{100, 50}, {300, 150}, Rect(100, 50, 300, 150)},
+                            Gesture{{600, 300}, {420, 180}, Rect(420, 180, 600, 300)},
+                            Gesture{{700, 40}, {700, 40}, {}}}) {
         Move(box(), g.from.X, g.from.Y);
         Press(box(), g.from.X, g.from.Y);
         Drag(box(), g.from.X, g.from.Y, g.to.X, g.to.Y);
         if (!(g.from == g.to)) {
             // While dragging the surface shows the drawing and the marquee's focus rectangle.
-            const TRect r = Rect(g.from.X, g.from.Y, g.to.X, g.to.Y);
-            EXPECT_EQ(form->rctMarquee, r);
-            EXPECT_TRUE(SurfaceIs(*WithFeedback([&](TCanvas& k) { k.DrawFocusRect(r); }))) << c.name;
+            EXPECT_EQ(form->rctMarquee, Rect(g.from.X, g.from.Y, g.to.X, g.to.Y));
+            EXPECT_TRUE(SurfaceIs(*WithFeedback([&](TCanvas& k) { k.DrawFocusRect(g.frame); }))) << c.name;
         }
         Release(box(), g.to.X, g.to.Y);
         EXPECT_EQ(form->rctMarquee, TRect{}) << c.name;
@@ -149,12 +151,49 @@ TEST_F(EaselMethodsTest, PointerDragLeavesTheSelectionShownAndTheDrawingUntouche
     EXPECT_TRUE(SurfaceShowsTheDrawing());
 }
 
-TEST_F(EaselMethodsTest, InvertedSelectionShowsNothingAndLeavesNothing) {
-    DragOn(300, 150, 100, 50);
-    EXPECT_EQ(form->rctMarquee, Rect(300, 150, 100, 50));
-    EXPECT_TRUE(SurfaceShowsTheDrawing());
-    DragOn(30, 30, 50, 50);
+TEST_F(EaselMethodsTest, SelectionDraggedUpOrLeftShowsItsFrameAndLeavesNothing) {
+    struct Case {
+        const char* name;
+        TPoint from, to;
+        TRect frame;
+    };
+    const Case cases[] = {
+        {"up and left", {300, 150}, {100, 50}, Rect(100, 50, 300, 150)},
+        {"up only", {300, 200}, {350, 150}, Rect(300, 150, 350, 200)},
+        {"left only", {300, 200}, {250, 260}, Rect(250, 200, 300, 260)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DragOn(c.from.X, c.from.Y, c.to.X, c.to.Y);
+        EXPECT_EQ(form->rctMarquee, Rect(c.from.X, c.from.Y, c.to.X, c.to.Y));
+        EXPECT_TRUE(SurfaceIs(*WithFeedback([&](TCanvas& k) { k.DrawFocusRect(c.frame); })));
+        // The next press removes it, and so does a change of method.
+        DragOn(30, 30, 50, 50);
+        EXPECT_TRUE(SurfaceIs(*WithFeedback([](TCanvas& k) { k.DrawFocusRect(Rect(30, 30, 50, 50)); })));
+        DragOn(c.from.X, c.from.Y, c.to.X, c.to.Y);
+        SelectMethod(dmRectangle);
+        EXPECT_EQ(form->rctMarquee, TRect{});
+        EXPECT_TRUE(SurfaceShowsTheDrawing());
+        SelectMethod(dmPointer);
+    }
+}
+
+TEST_F(EaselMethodsTest, MarqueeCrossingItsAnchorEveryWayLeavesNothingOnRelease) {
     SelectMethod(dmRectangle);
+    Move(box(), 300, 200);
+    Press(box(), 300, 200);
+    // Round the anchor through every quarter, across each axis and onto it.
+    const TPoint path[] = {{350, 240}, {250, 240}, {250, 150}, {350, 150}, {300, 150},
+                           {300, 260}, {240, 200}, {300, 200}, {360, 260}, {200, 100}};
+    TPoint at{300, 200};
+    for (const TPoint p : path) {
+        Drag(box(), at.X, at.Y, p.X, p.Y);
+        at = p;
+    }
+    EXPECT_TRUE(SurfaceIs(*WithFeedback([](TCanvas& k) { k.DrawFocusRect(Rect(200, 100, 300, 200)); })));
+    // The drop removes the frame before the figure is drawn: nothing of it is left.
+    Release(box(), at.X, at.Y);
+    EXPECT_TRUE(DrawingIs(*Reference([](TCanvas& k) { k.Rectangle(Rect(300, 200, 200, 100)); })));
     EXPECT_TRUE(SurfaceShowsTheDrawing());
 }
 

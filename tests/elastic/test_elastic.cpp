@@ -1,6 +1,7 @@
 // The rubber-banding demo driven through real mouse input on its window, checked against
 // what the screen shows of the paint box.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include "elastic/F_Elastic.h"
 #include "tests/support/FormTest.h"
 
@@ -86,6 +87,37 @@ TEST_F(ElasticTest, MarqueeFollowsTheDragAndItsReleaseLeavesEveryPixelAsBefore) 
     Release(box(), 250, 120);
     EXPECT_EQ(form->rctMarquee, TRect{});
     EXPECT_EQ(Differing(Screen(), bare), 0);
+}
+
+TEST_F(ElasticTest, MarqueeDraggedUpOrLeftShowsTheFrameOfTheRectangleItSpans) {
+    struct Case {
+        const char* name;
+        QPoint from, to;  // the drag; the frame is the one dragged forwards over the same box
+    };
+    const Case cases[] = {
+        {"up and left", {200, 150}, {120, 90}},
+        {"up only", {120, 150}, {200, 90}},
+        {"left only", {200, 90}, {120, 150}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint topLeft(std::min(c.from.x(), c.to.x()), std::min(c.from.y(), c.to.y()));
+        const QPoint bottomRight(std::max(c.from.x(), c.to.x()), std::max(c.from.y(), c.to.y()));
+        Move(box(), topLeft.x(), topLeft.y());
+        Press(box(), topLeft.x(), topLeft.y());
+        Drag(box(), topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y());
+        const QImage forwards = Screen();
+        Release(box(), bottomRight.x(), bottomRight.y());
+        ASSERT_GT(Differing(forwards, bare), 0);
+
+        Move(box(), c.from.x(), c.from.y());
+        Press(box(), c.from.x(), c.from.y());
+        Drag(box(), c.from.x(), c.from.y(), c.to.x(), c.to.y());
+        EXPECT_EQ(form->rctMarquee, Rect(c.from.x(), c.from.y(), c.to.x(), c.to.y()));
+        EXPECT_EQ(Differing(Screen(), forwards), 0);
+        Release(box(), c.to.x(), c.to.y());
+        EXPECT_EQ(Differing(Screen(), bare), 0);
+    }
 }
 
 TEST_F(ElasticTest, MarqueeKeepsFollowingOutsideThePaintBoxWhileTheLeftButtonIsHeld) {

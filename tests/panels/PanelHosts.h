@@ -11,7 +11,6 @@
 #include "tests/support/FormTest.h"
 #include "panels/InitialStuffPanel.h"
 #include "panels/PenBrushFontPanels.h"
-#include "toolkit/ZubColourControl.h"
 #include "toolkit/ZubCommon.h"
 
 namespace paneltest {
@@ -86,14 +85,8 @@ public:
         pnlHeader->SetParent(this);
         pnlHeader->SetAlign(alTop);
         pnlHeader->SetHeight(41);
-        stuff = new TInitialStuffPanel(this, *this, islEasel);
+        stuff = new TInitialStuffPanel(this, *this);
         OnCreate = [this](TObject*) {
-            ccFrom = new TZubColourControl(this);
-            ccFrom->SetParent(stuff->pnlInitialStuff);
-            ccFrom->SetBounds(85, 37, 28, 23);
-            ccTo = new TZubColourControl(this);
-            ccTo->SetParent(stuff->pnlInitialStuff);
-            ccTo->SetBounds(211, 37, 28, 23);
             // A logo of black on a fuchsia key (the bottom-left pixel).
             logo = std::make_unique<TBitmap>();
             logo->SetSize(80, 40);
@@ -104,13 +97,9 @@ public:
     }
     TPanel* Header() override { return pnlHeader; }
     TBitmap* Logo() override { return logo.get(); }
-    TZubColourControl* FromSwatch() override { return ccFrom; }
-    TZubColourControl* ToSwatch() override { return ccTo; }
 
     TPanel* pnlHeader;
     TInitialStuffPanel* stuff;
-    TZubColourControl* ccFrom = nullptr;
-    TZubColourControl* ccTo = nullptr;
     std::unique_ptr<TBitmap> logo;
 };
 

@@ -64,7 +64,7 @@ TEST_F(InitialStuffTest, PyramidGoesToTheHeaderAndLeavesTheWindow) {
 }
 
 TEST_F(InitialStuffTest, StatusBarUsesTheSwatchesDrawsTheBorderAndLeavesOneColumn) {
-    const TColor from = form->ccFrom->Colour, to = form->ccTo->Colour;
+    const TColor from = form->stuff->ccFrom->Colour, to = form->stuff->ccTo->Colour;
     const TColor panel = Resolved(form->pnlHeader->Color());
     ClickMiddle(p.btnFromColour);  // the shapes' colours play no part
     ClickMiddle(p.btnStatusBar);

@@ -62,10 +62,10 @@ TEST(TinkerFreshStartDeathTest, SwatchesTakeTheFirstTwoCycleColoursAndTheButtons
             ScopedFolder in(ASSETS_DIR);
             auto form = CreateForm<TfrmTinker>();
             TInitialStuffPanel& p = *form->InitialStuff;
-            c.Check(form->ccFrom->Colour == clMaroon, "ccFrom " + Hex(form->ccFrom->Colour));
-            c.Check(form->ccTo->Colour == clRed, "ccTo " + Hex(form->ccTo->Colour));
-            c.Check(SurfacePixel(form->ccFrom, 14, 11) == clMaroon, "ccFrom shows maroon");
-            c.Check(SurfacePixel(form->ccTo, 0, 0) == clRed, "ccTo shows red");
+            c.Check(form->InitialStuff->ccFrom->Colour == clMaroon, "ccFrom " + Hex(form->InitialStuff->ccFrom->Colour));
+            c.Check(form->InitialStuff->ccTo->Colour == clRed, "ccTo " + Hex(form->InitialStuff->ccTo->Colour));
+            c.Check(SurfacePixel(form->InitialStuff->ccFrom, 14, 11) == clMaroon, "ccFrom shows maroon");
+            c.Check(SurfacePixel(form->InitialStuff->ccTo, 0, 0) == clRed, "ccTo shows red");
             c.Check(p.FromColour() == clWhite && p.ToColour() == clRed, "shapes start white and red");
             c.Check(SurfacePixel(form.get(), 10, 500) == clWhite, "window starts white");
             Click(p.btnFromColour, 30, 12);
@@ -81,18 +81,18 @@ TEST(TinkerFreshStartDeathTest, SwatchesTakeTheFirstTwoCycleColoursAndTheButtons
 
 TEST_F(TinkerTest, SwatchClicksAdvanceTheSharedCycle) {
     // The swatches and the From/To buttons hand out the one cycle in call order.
-    const TColor from = form->ccFrom->Colour, to = form->ccTo->Colour;
+    const TColor from = form->InitialStuff->ccFrom->Colour, to = form->InitialStuff->ccTo->Colour;
     EXPECT_EQ(to, CycleAfter(from));
-    Click(form->ccFrom, 5, 5);
-    EXPECT_EQ(form->ccFrom->Colour, CycleAfter(to));
-    EXPECT_EQ(form->ccTo->Colour, to);
+    Click(form->InitialStuff->ccFrom, 5, 5);
+    EXPECT_EQ(form->InitialStuff->ccFrom->Colour, CycleAfter(to));
+    EXPECT_EQ(form->InitialStuff->ccTo->Colour, to);
     ClickButton(panel().btnToColour);
-    EXPECT_EQ(panel().ToColour(), CycleAfter(form->ccFrom->Colour));
-    Click(form->ccTo, 27, 22);  // the bottom-right pixel is still the swatch
-    EXPECT_EQ(form->ccTo->Colour, CycleAfter(panel().ToColour()));
+    EXPECT_EQ(panel().ToColour(), CycleAfter(form->InitialStuff->ccFrom->Colour));
+    Click(form->InitialStuff->ccTo, 27, 22);  // the bottom-right pixel is still the swatch
+    EXPECT_EQ(form->InitialStuff->ccTo->Colour, CycleAfter(panel().ToColour()));
     Settle();
-    EXPECT_EQ(SurfacePixel(form->ccFrom, 0, 0), form->ccFrom->Colour);
-    EXPECT_EQ(SurfacePixel(form->ccTo, 27, 22), form->ccTo->Colour);
+    EXPECT_EQ(SurfacePixel(form->InitialStuff->ccFrom, 0, 0), form->InitialStuff->ccFrom->Colour);
+    EXPECT_EQ(SurfacePixel(form->InitialStuff->ccTo, 27, 22), form->InitialStuff->ccTo->Colour);
     // The shapes' colours never reach the swatches, nor the swatches' the shapes.
     EXPECT_EQ(panel().FromColour(), clWhite);
 }
@@ -195,7 +195,7 @@ TEST_F(TinkerTest, PyramidClearCoversTheWindowFromTheEdgesToTheCentre) {
 }
 
 TEST_F(TinkerTest, StatusBarPaintsTheHeaderThroughItsCopyWithTheLogoAndOneUnpaintedColumn) {
-    const TColor from = form->ccFrom->Colour, to = form->ccTo->Colour;
+    const TColor from = form->InitialStuff->ccFrom->Colour, to = form->InitialStuff->ccTo->Colour;
     ASSERT_EQ(form->bmpHeader->Width(), 1016);
     ASSERT_EQ(form->bmpHeader->Height(), 41);
     ClickButton(panel().btnStatusBar);
@@ -239,7 +239,7 @@ TEST(TinkerStart, TheFirstSizeComesWithTheFirstShowThenTheHeaderIsPaintedPlain) 
     EXPECT_EQ(form->bmpHeader->Height(), 41);
     // The resize painted the bar into the copy; the first paint, which follows it, shows the
     // header as a plain panel.
-    EXPECT_EQ(form->bmpHeader->Canvas().Pixel(0, 20), form->ccFrom->Colour);
+    EXPECT_EQ(form->bmpHeader->Canvas().Pixel(0, 20), form->InitialStuff->ccFrom->Colour);
     const QImage header = ScreenOf(form->pnlHeader);
     for (int x : {300, 700, 1000}) EXPECT_EQ(ScreenPixel(header, x, 20), ColorToRGB(clBtnFace)) << x;
 }
@@ -253,7 +253,7 @@ void ExpectBarOnScreen(TfrmTinker& form, int w) {
     ASSERT_EQ(form.bmpHeader->Width(), w);
     ASSERT_EQ(form.bmpHeader->Height(), 41);
     const QImage shot = ScreenOf(form.pnlHeader);
-    const TColor from = form.ccFrom->Colour, to = form.ccTo->Colour;
+    const TColor from = form.InitialStuff->ccFrom->Colour, to = form.InitialStuff->ccTo->Colour;
     const int half = w / 2;
     EXPECT_EQ(ScreenPixel(shot, 0, 10), from);
     EXPECT_EQ(ScreenPixel(shot, half - 1, 10), BlendColour(from, to, static_cast<float>(half - 1) / half));
@@ -334,8 +334,8 @@ TEST_P(TinkerBrokenLogo, IsReportedAsStatedAndEveryButtonStillWorks) {
     EXPECT_EQ(boxes.shown[0].Caption, Application->Title());
 
     // The swatches, the logo and the header copy all exist.
-    ASSERT_NE(form->ccFrom, nullptr);
-    ASSERT_NE(form->ccTo, nullptr);
+    ASSERT_NE(form->InitialStuff->ccFrom, nullptr);
+    ASSERT_NE(form->InitialStuff->ccTo, nullptr);
     ASSERT_TRUE(form->bmpLogo && form->bmpLogo->Empty());
     EXPECT_EQ(form->bmpHeader->Width(), 1016);
     TInitialStuffPanel& p = *form->InitialStuff;
@@ -348,7 +348,7 @@ TEST_P(TinkerBrokenLogo, IsReportedAsStatedAndEveryButtonStillWorks) {
     // The bar is drawn at the new width, with nothing where the logo would be.
     EXPECT_EQ(form->bmpHeader->Width(), 1100);
     Click(p.btnStatusBar, 10, 10);
-    const TColor from = form->ccFrom->Colour;
+    const TColor from = form->InitialStuff->ccFrom->Colour;
     EXPECT_EQ(SurfacePixel(form->pnlHeader, 0, 5), from);
     for (int x = 1015; x < 1095; x += 10)
         EXPECT_EQ(SurfacePixel(form->pnlHeader, x, 20), SurfacePixel(form->pnlHeader, x, 0)) << x;
@@ -376,8 +376,8 @@ TEST_F(TinkerTest, NarrowWindowsGiveAnEmptyOrShortBarAndNoError) {
     Settle();
     ASSERT_EQ(form->pnlHeader->Width(), 3);
     panel().btnStatusBarClick(panel().btnStatusBar);
-    EXPECT_EQ(SurfacePixel(form->pnlHeader, 0, 20), form->ccFrom->Colour);
-    EXPECT_EQ(SurfacePixel(form->pnlHeader, 2, 20), form->ccTo->Colour);
+    EXPECT_EQ(SurfacePixel(form->pnlHeader, 0, 20), form->InitialStuff->ccFrom->Colour);
+    EXPECT_EQ(SurfacePixel(form->pnlHeader, 2, 20), form->InitialStuff->ccTo->Colour);
 }
 
 // A window too small for the pyramid: the fill stops at its first 0 / 0 with the platform's
