@@ -1,4 +1,5 @@
 #include "platform/forms/Memo.h"
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include "platform/forms/Application.h"
 #include "platform/forms/SymbolFont.h"
@@ -29,6 +30,22 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     return text;
 }
 
+// The memo's Qt side. A paste (Ctrl+V, Shift+Insert, the context menu, the middle button, a
+// drop) inserts the plain text of what is offered and nothing else: Qt's own insertion reads
+// the first offered format without checking that there is one, and an empty clipboard (no
+// owner, an owner that has gone or does not answer in time) offers none.
+class TMemoWidget : public TBridgeWidget<QPlainTextEdit> {
+protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override {
+        return source != nullptr && source->hasText();
+    }
+    void insertFromMimeData(const QMimeData* source) override {
+        if (source == nullptr || isReadOnly() || !source->hasText()) return;
+        const QString text = source->text();
+        if (!text.isEmpty()) insertPlainText(text);
+    }
+};
+
 QPlainTextEdit* EditOf(QWidget* w) { return static_cast<QPlainTextEdit*>(w); }
 
 void ApplyEditPalette(QWidget* w, TColor color, TColor textColor) {
@@ -39,7 +56,7 @@ void ApplyEditPalette(QWidget* w, TColor color, TColor textColor) {
 }
 }  // namespace
 
-TMemo::TMemo(TComponent* owner) : TWinControl(owner, new TBridgeWidget<QPlainTextEdit>, false) {
+TMemo::TMemo(TComponent* owner) : TWinControl(owner, new TMemoWidget, false) {
     QPlainTextEdit* edit = EditOf(Widget());
     // Tab moves the focus on; the memo shows no scroll bars and wraps at its width.
     edit->setTabChangesFocus(true);
