@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <QWidget>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 #include "toolkit/canvas/Exceptions.h"
@@ -19,6 +21,17 @@ int qtArgc = 0;
 std::vector<std::string> qtArgStore;
 std::vector<char*> qtArgv;
 QApplication* qtApp = nullptr;
+
+// Set while Run's event loop (and any loop nested in it) runs. The window system's plugin ends
+// the process with exit() from inside the loop when the display connection breaks; by then Qt's
+// own static objects are being destroyed around the forms' widgets, so the forms must not be
+// destroyed at all: the process ends at once, with the status that says the display was lost.
+bool inEventLoop = false;
+void EndIfLeftFromTheEventLoop() {
+    if (!inEventLoop) return;
+    std::fflush(nullptr);
+    std::_Exit(kExitDisplayLost);
+}
 
 std::string RunningProgramPath() {
     std::error_code ec;
@@ -89,7 +102,13 @@ void TApplication::FormCreated(TForm* form) {
 void TApplication::Run() {
     if (mainForm_) {
         mainForm_->Show();
+        // Registered last, so it runs before every exit handler and static destructor that
+        // existed when the loop started.
+        static const bool registered = std::atexit(EndIfLeftFromTheEventLoop) == 0;
+        (void)registered;
+        inEventLoop = true;
         QApplication::exec();
+        inEventLoop = false;
     }
     // The forms go on the way out, their OnDestroy handlers first.
     while (ComponentCount() > 0) {

@@ -5,6 +5,10 @@
 #include <string>
 #include "platform/forms/Form.h"
 
+// The exit status of a program whose display went away while it ran (the X server ended or the
+// connection to it broke): the program ends at once, without destroying its forms.
+constexpr int kExitDisplayLost = 74;
+
 class TApplication : public TComponent {
 public:
     TApplication();
@@ -27,7 +31,8 @@ public:
     TForm* MainForm() const { return mainForm_; }
 
     // Shows the main form and runs the event loop until the main form closes; then destroys
-    // the forms, their OnDestroy handlers first.
+    // the forms, their OnDestroy handlers first. When the display goes away during the loop
+    // the process ends with kExitDisplayLost instead.
     void Run();
     void ProcessMessages();
     void Terminate();
