@@ -1,19 +1,132 @@
 // Bitmap drawing and rectangle copies.
 #include <cstring>
 #include <vector>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include "toolkit/canvas/Bitmap.h"
 #include "toolkit/canvas/internal/Raster.h"
+#include "toolkit/canvas/internal/RowKernels.h"
 
 namespace {
 
-// Copies `count` pixels leaving out those equal (in colour) to `key`. Written as a select so the
-// compiler vectorises it: no branch per pixel.
-void KeyedRow(uint32_t* __restrict d, const uint32_t* __restrict s, int count, uint32_t key) {
-    key &= 0x00FFFFFFu;
-    for (int i = 0; i < count; ++i) {
+// Copies `count` pixels leaving out those equal (in colour) to `key`, as a select: no branch
+// per pixel. The vector forms first compare a block of pixels at a time: a block with no key
+// pixel is stored as it is and one of key pixels only is not touched at all, so the large runs
+// of a picture with a background cost a copy or nothing; only mixed blocks read the
+// destination. A pixel is a key pixel when its three colour bytes equal the key's: shifted up a
+// byte, the fourth byte drops out of the comparison.
+inline void KeyedPixels(uint32_t* __restrict d, const uint32_t* __restrict s, int from, int count, uint32_t key) {
+    for (int i = from; i < count; ++i) {
         const uint32_t p = s[i];
         d[i] = ((p & 0x00FFFFFFu) == key) ? d[i] : p;
     }
+}
+
+}  // namespace
+
+namespace raster {
+
+#if defined(__x86_64__)
+// The baseline processor: sixteen pixels a block in four 128-bit vectors.
+void KeyedRowBaseline(uint32_t* __restrict d, const uint32_t* __restrict s, int count, uint32_t key) {
+    key &= 0x00FFFFFFu;
+    const __m128i want = _mm_set1_epi32(static_cast<int>(key << 8));
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        __m128i p[4], k[4];
+        for (int j = 0; j < 4; ++j) {
+            p[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 4 * j));
+            k[j] = _mm_cmpeq_epi32(_mm_slli_epi32(p[j], 8), want);
+        }
+        // One bit a byte of the four masks narrowed to one: 0 no key pixel, 0xFFFF all key.
+        const int keys = _mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(k[0], k[1]), _mm_packs_epi32(k[2], k[3])));
+        if (keys == 0) {
+            for (int j = 0; j < 4; ++j) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4 * j), p[j]);
+        } else if (keys != 0xFFFF) {
+            for (int j = 0; j < 4; ++j) {
+                __m128i* q = reinterpret_cast<__m128i*>(d + i + 4 * j);
+                const __m128i old = _mm_loadu_si128(q);
+                _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(k[j], old), _mm_andnot_si128(k[j], p[j])));
+            }
+        }
+    }
+    KeyedPixels(d, s, i, count, key);
+}
+
+// Processors with 256-bit integer vectors: thirty-two pixels a block.
+__attribute__((target("avx2"))) void KeyedRowAvx2(uint32_t* __restrict d, const uint32_t* __restrict s, int count,
+                                                  uint32_t key) {
+    key &= 0x00FFFFFFu;
+    const __m256i want = _mm256_set1_epi32(static_cast<int>(key << 8));
+    int i = 0;
+    for (; i + 32 <= count; i += 32) {
+        __m256i p[4], k[4];
+        for (int j = 0; j < 4; ++j) {
+            p[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 8 * j));
+            k[j] = _mm256_cmpeq_epi32(_mm256_slli_epi32(p[j], 8), want);
+        }
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(k[0], k[1]), _mm256_or_si256(k[2], k[3]));
+        const __m256i all = _mm256_and_si256(_mm256_and_si256(k[0], k[1]), _mm256_and_si256(k[2], k[3]));
+        if (_mm256_testz_si256(any, any)) {
+            for (int j = 0; j < 4; ++j) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + 8 * j), p[j]);
+        } else if (_mm256_movemask_epi8(all) != -1) {
+            for (int j = 0; j < 4; ++j) {
+                __m256i* q = reinterpret_cast<__m256i*>(d + i + 8 * j);
+                _mm256_storeu_si256(q, _mm256_blendv_epi8(p[j], _mm256_loadu_si256(q), k[j]));
+            }
+        }
+    }
+    KeyedPixels(d, s, i, count, key);
+}
+
+bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
+#else
+void KeyedRowBaseline(uint32_t* __restrict d, const uint32_t* __restrict s, int count, uint32_t key) {
+    KeyedPixels(d, s, 0, count, key & 0x00FFFFFFu);
+}
+bool HasAvx2() { return false; }
+#endif
+
+}  // namespace raster
+
+namespace {
+
+// The form for the processor, chosen once when the program is loaded.
+#if defined(__x86_64__)
+__attribute__((target("default"))) void KeyedRow(uint32_t* d, const uint32_t* s, int count, uint32_t key) {
+    raster::KeyedRowBaseline(d, s, count, key);
+}
+__attribute__((target("avx2"))) void KeyedRow(uint32_t* d, const uint32_t* s, int count, uint32_t key) {
+    raster::KeyedRowAvx2(d, s, count, key);
+}
+#else
+void KeyedRow(uint32_t* d, const uint32_t* s, int count, uint32_t key) { raster::KeyedRowBaseline(d, s, count, key); }
+#endif
+
+// Copies a block of `rows` rows of `count` pixels between two different surfaces; rows that
+// run on one from the other in both (whole rows of surfaces of one width) are one copy.
+void CopyBlock(TSurface& to, int64_t toX, int64_t toY, const TSurface& from, int64_t fromX, int64_t fromY,
+               int64_t count, int64_t rows) {
+    const size_t bytes = static_cast<size_t>(count) * 4;
+    if (count == to.Width() && count == from.Width()) {
+        std::memcpy(to.ScanLine(static_cast<int>(toY)), from.ScanLine(static_cast<int>(fromY)),
+                    bytes * static_cast<size_t>(rows));
+        return;
+    }
+    for (int64_t r = 0; r < rows; ++r)
+        std::memcpy(to.ScanLine(static_cast<int>(toY + r)) + toX, from.ScanLine(static_cast<int>(fromY + r)) + fromX,
+                    bytes);
+}
+
+// floor((2i + 1) m / 2n) for 0 <= i < n: the source pixel of destination pixel i when a span
+// of m pixels is stretched over n. Spans reach 2^32 pixels, so a large product is taken in
+// 128 bits (a slower division, for spans no surface holds).
+int64_t Nearest(int64_t i, int64_t m, int64_t n) {
+    constexpr int64_t kSmall = int64_t{1} << 30;
+    if (m < kSmall && n < kSmall) return (2 * i + 1) * m / (2 * n);
+    __extension__ typedef __int128 Wide;
+    return static_cast<int64_t>((Wide{2} * i + 1) * m / (Wide{2} * n));
 }
 
 }  // namespace
@@ -29,6 +142,11 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
     const int sx = static_cast<int>(x0 - x);
     const bool keyed = bitmap.Transparent();
     const uint32_t key = keyed ? PixelOf(ColorToRGB(bitmap.TransparentColor())) : 0;
+    if (!keyed && &bitmap.Surface() != surface_) {
+        CopyBlock(*surface_, x0, y0, bitmap.Surface(), sx, y0 - y, count, y1 - y0);
+        Changed({static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1)});
+        return;
+    }
     for (int64_t row = y0; row < y1; ++row) {
         uint32_t* d = surface_->ScanLine(static_cast<int>(row)) + x0;
         const uint32_t* s = bitmap.ScanLine(static_cast<int>(row - y)) + sx;
@@ -56,11 +174,48 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& so
     const TRect box = IntersectRect(d, ClipRect());
     if (IsRectEmpty(box)) return;
 
+    // Same size, not mirrored left to right: each row is one run of source pixels. On one
+    // surface, rows moving down are copied from the bottom up and rows moving up from the top
+    // down, so every row is read before it is overwritten, as if from a copy (a flip there
+    // takes the copy below).
+    const bool sameSurface = src == surface_;
+    if (mW == nW && mH == nH && !flipX && !(sameSurface && flipY)) {
+        const TRect sb = src->Bounds();
+        const int64_t shiftX = s.Left - int64_t{d.Left};
+        const int64_t x0 = std::max<int64_t>(box.Left, sb.Left - shiftX);
+        const int64_t x1 = std::min<int64_t>(box.Right, sb.Right - shiftX);
+        // Destination rows [y0, y1) whose source row lies on the source surface.
+        int64_t y0 = box.Top, y1 = box.Bottom;
+        auto sourceRow = [&](int64_t y) { return flipY ? s.Top + (nH - 1 - (y - d.Top)) : s.Top + (y - d.Top); };
+        if (flipY) {
+            y0 = std::max<int64_t>(y0, d.Top + nH - 1 - (sb.Bottom - 1 - s.Top));
+            y1 = std::min<int64_t>(y1, d.Top + nH - (sb.Top - s.Top));
+        } else {
+            y0 = std::max<int64_t>(y0, sb.Top - s.Top + d.Top);
+            y1 = std::min<int64_t>(y1, sb.Bottom - s.Top + d.Top);
+        }
+        if (x0 < x1 && y0 < y1) {
+            const size_t bytes = static_cast<size_t>(x1 - x0) * 4;
+            auto copyRow = [&](int64_t y) {
+                std::memmove(surface_->ScanLine(static_cast<int>(y)) + x0,
+                             src->ScanLine(static_cast<int>(sourceRow(y))) + (x0 + shiftX), bytes);
+            };
+            if (!sameSurface && !flipY) {
+                CopyBlock(*surface_, x0, y0, *src, x0 + shiftX, sourceRow(y0), x1 - x0, y1 - y0);
+            } else if (sameSurface && s.Top < d.Top) {
+                for (int64_t y = y1 - 1; y >= y0; --y) copyRow(y);
+            } else {
+                for (int64_t y = y0; y < y1; ++y) copyRow(y);
+            }
+        }
+        Changed(box);
+        return;
+    }
+
     // Reading and writing one surface: work from a copy of the source rows.
-    std::vector<uint32_t> copy;
     const TSurface* from = src;
     TSurface temp;
-    if (src == surface_) {
+    if (sameSurface) {
         temp.Resize(src->Width(), src->Height(), 0);
         std::memcpy(temp.Data(), src->Data(), src->StrideBytes() * static_cast<size_t>(src->Height()));
         from = &temp;
@@ -70,12 +225,12 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& so
     for (int64_t x = box.Left; x < box.Right; ++x) {
         int64_t i = x - d.Left;
         if (flipX) i = nW - 1 - i;
-        columns[static_cast<size_t>(x - box.Left)] = s.Left + (2 * i + 1) * mW / (2 * nW);
+        columns[static_cast<size_t>(x - box.Left)] = s.Left + Nearest(i, mW, nW);
     }
     for (int64_t y = box.Top; y < box.Bottom; ++y) {
         int64_t j = y - d.Top;
         if (flipY) j = nH - 1 - j;
-        const int64_t sy = s.Top + (2 * j + 1) * mH / (2 * nH);
+        const int64_t sy = s.Top + Nearest(j, mH, nH);
         if (sy < srcBounds.Top || sy >= srcBounds.Bottom) continue;
         const uint32_t* srow = from->ScanLine(static_cast<int>(sy));
         uint32_t* drow = surface_->ScanLine(static_cast<int>(y));

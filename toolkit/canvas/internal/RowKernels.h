@@ -1,0 +1,19 @@
+// Row loops that come in a form for the baseline processor and one for wider vector units
+// (internal to the canvas). Each caller picks the form once, when the program is loaded;
+// both are declared here so that tests can hold each against the pixel-by-pixel rule.
+#pragma once
+#include <cstdint>
+
+namespace raster {
+
+// Copies `count` pixels from s to d, leaving out those whose colour (the three low bytes) is
+// key's: the transparent draw of a bitmap.
+void KeyedRowBaseline(uint32_t* d, const uint32_t* s, int count, uint32_t key);
+#if defined(__x86_64__)
+void KeyedRowAvx2(uint32_t* d, const uint32_t* s, int count, uint32_t key);
+#endif
+
+// Whether this processor runs the wider forms.
+bool HasAvx2();
+
+}  // namespace raster
