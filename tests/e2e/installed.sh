@@ -5,7 +5,7 @@
 #   metadata (appstreamcli), manual pages and start-up bitmaps they name are all there.
 # installed_start_each PREFIX [ROOT]: starts each program from its menu entry's Exec in an empty
 #   current folder (and home), inside the chroot ROOT if given, and checks that its window shows
-#   with no error box, and Tinker's bar with the logo.
+#   with no error box, of the class its entry names, and Tinker's bar with the logo.
 
 INSTALLED_CAPTION="ZUB Talk - TCanvas basics and techniques"
 INSTALLED_DATA=zub-canvas-demos
@@ -133,6 +133,12 @@ installed_start_each() {
     installed_start_entry "$e" "$prefix" "$chroot"
     installed_wait_window "$INSTALLED_PID" "$INSTALLED_CAPTION" ||
       { cat "$E2E_TMP/$(basename "$e" .desktop).log" >&2; e2e_fail "$(basename "$e") did not show its window alone"; }
+    # X desktops tie the window to its menu entry by its class.
+    local win class
+    win=$(xdotool search --onlyvisible --pid "$INSTALLED_PID" | head -n1)
+    class=$(xprop -id "$win" WM_CLASS | sed 's/^WM_CLASS(STRING) = //')
+    [ "$class" = "\"$(installed_value "$e" StartupWMClass)\", \"$(installed_value "$e" StartupWMClass)\"" ] ||
+      e2e_fail "$(basename "$e")'s window has the class $class, not its StartupWMClass"
     [[ "$e" == *tinker* ]] && installed_expect_logo "$INSTALLED_PID" "$chroot$prefix/share/$INSTALLED_DATA/Zub_80x40.bmp"
     kill "$INSTALLED_PID"
     wait "$INSTALLED_PID" 2>/dev/null || true
