@@ -137,15 +137,22 @@ e2e_launch() {
   cp "$root/assets/Zub_80x40.bmp" "$root/assets/Brush_8x8.bmp" "$E2E_RUNDIR/"
   _e2e_start_program "$build" "$program"
   _e2e_wait_window || status=$?
-  if [ "$status" -eq 1 ] && { grep -q "could not connect to display" "$E2E_APP_LOG" ||
-                              ! kill -0 "$E2E_X_PID" 2>/dev/null; }; then
-    e2e_log "$program could not connect to $DISPLAY ($(head -c 300 "$E2E_APP_LOG" | tr '\n' ' '))"
-    e2e_log "retrying $program once on a fresh X server"
-    _e2e_stop "$E2E_APP_PID"
-    e2e_start_x
-    _e2e_start_program "$build" "$program"
-    status=0
-    _e2e_wait_window || status=$?
+  if [ "$status" -eq 1 ]; then
+    local why=""
+    if ! kill -0 "$E2E_X_PID" 2>/dev/null; then
+      why="the X server on $DISPLAY went before $program showed a window"
+    elif grep -q "could not connect to display" "$E2E_APP_LOG"; then
+      why="$program could not connect to $DISPLAY: $(head -c 300 "$E2E_APP_LOG" | tr '\n' ' ')"
+    fi
+    if [ -n "$why" ]; then
+      e2e_log "$why"
+      e2e_log "retrying $program once on a fresh X server"
+      _e2e_stop "$E2E_APP_PID"
+      e2e_start_x
+      _e2e_start_program "$build" "$program"
+      status=0
+      _e2e_wait_window || status=$?
+    fi
   fi
   if [ "$status" -ne 0 ]; then
     cat "$E2E_APP_LOG" >&2
