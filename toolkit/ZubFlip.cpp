@@ -1,13 +1,22 @@
 // Flipping and mirroring a bitmap in place, through a source and a result bitmap.
-#include <cstring>
+#include <cstddef>
+#include <cstdint>
 #include <utility>
-#include <vector>
 #include "toolkit/ZubCommon.h"
 
 namespace {
 
 // A row is addressed as an array of at most 65536 pixels.
 constexpr int kMaxRowPixels = 65536;
+
+// Trades the pixels of two different rows, each read and written once, in vector registers.
+void SwapRows(uint32_t* __restrict a, uint32_t* __restrict b, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t t = a[i];
+        a[i] = b[i];
+        b[i] = t;
+    }
+}
 
 // The common frame. The bitmap's picture moves into the source temporary (an assignment that
 // shares instead of copying) and moves back if making the result fails, so a failure leaves
@@ -47,17 +56,8 @@ void FlipBitmap(TBitmap& bitmap) {
         // becomes the result: each row is read and written once, as by a plain copy, and no
         // second picture is allocated.
         const int h = source.Height();
-        const size_t rowBytes = static_cast<size_t>(source.Width()) * 4;
-        if (rowBytes > 0) {
-            std::vector<uint32_t> spare(static_cast<size_t>(source.Width()));
-            for (int r = 0; r < h / 2; ++r) {
-                uint32_t* top = source.ScanLine(r);
-                uint32_t* bottom = source.ScanLine(h - 1 - r);
-                std::memcpy(spare.data(), top, rowBytes);
-                std::memcpy(top, bottom, rowBytes);
-                std::memcpy(bottom, spare.data(), rowBytes);
-            }
-        }
+        const size_t w = static_cast<size_t>(source.Width());
+        for (int r = 0; r < h / 2; ++r) SwapRows(source.ScanLine(r), source.ScanLine(h - 1 - r), w);
         std::swap(result.Surface(), source.Surface());
     });
 }

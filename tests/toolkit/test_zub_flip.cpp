@@ -44,6 +44,23 @@ TEST(FlipAndMirror, ReverseRowsOrColumns) {
     }
 }
 
+// Every width from 1 to 70 (the vector loop and its tail), even and odd heights.
+TEST(FlipBitmap, EveryRowLandsOnItsMirrorRowWhateverTheWidth) {
+    std::mt19937 rng(8);
+    for (int w = 1; w <= 70; ++w)
+        for (int h : {1, 2, 5, 8}) {
+            TBitmap bmp;
+            Pixels px(static_cast<size_t>(w * h));
+            for (uint32_t& p : px) p = rng();
+            Load(bmp, w, h, px);
+            FlipBitmap(bmp);
+            Pixels want(px.size());
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) want[static_cast<size_t>(y * w + x)] = px[static_cast<size_t>((h - 1 - y) * w + x)];
+            ASSERT_EQ(Read(bmp), want) << w << "x" << h;
+        }
+}
+
 TEST(FlipAndMirror, TwiceRestoresEveryPixel) {
     std::mt19937 rng(7);
     for (auto [w, h] : {std::pair{37, 23}, std::pair{1, 9}, std::pair{64, 1}, std::pair{1008, 3}}) {
