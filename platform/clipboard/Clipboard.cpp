@@ -124,8 +124,9 @@ void TClipboard::Assign(const TBitmap& bitmap) {
         return;
     }
     // The surface's rows are Format_RGB32 already; the wrapper reads them without a copy.
-    const QImage image(reinterpret_cast<const uchar*>(bitmap.ScanLine(0)), bitmap.Width(), bitmap.Height(),
-                       static_cast<qsizetype>(bitmap.Width()) * 4, QImage::Format_RGB32);
+    const TSurface& surface = bitmap.Surface();
+    const QImage image(reinterpret_cast<const uchar*>(surface.Data()), surface.Width(), surface.Height(),
+                       static_cast<qsizetype>(surface.StrideBytes()), QImage::Format_RGB32);
     QByteArray png;
     {
         QBuffer buffer(&png);

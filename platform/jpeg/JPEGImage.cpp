@@ -111,8 +111,12 @@ void TJPEGImage::Assign(const TBitmap& bitmap) {
         width_ = height_ = 0;
         return;
     }
-    const uint32_t* first = bitmap.ScanLine(0);
-    pixels_.assign(first, first + static_cast<size_t>(width_) * static_cast<size_t>(height_));
+    // Row by row: the surface's rows may lie further apart than its width.
+    pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+    for (int y = 0; y < height_; ++y) {
+        const uint32_t* row = bitmap.ScanLine(y);
+        std::copy(row, row + width_, pixels_.begin() + static_cast<ptrdiff_t>(y) * width_);
+    }
 }
 
 std::vector<uint8_t> TJPEGImage::SaveToBytes() const {

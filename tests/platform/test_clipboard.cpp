@@ -2,6 +2,7 @@
 // back, what other programs would find there, and foreign data that must be refused cleanly.
 // Also the system beep, which a paste sounds when the clipboard holds no bitmap.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -128,6 +129,18 @@ TEST_F(ClipboardTest, BitmapRoundTripIsPixelExact) {
     EXPECT_EQ(t.bmp.Height(), 23);
     EXPECT_EQ(t.bmp.PixelFormat(), pf32bit);
     EXPECT_EQ(PixelsOf(t.bmp), PixelsOf(src));
+}
+
+TEST_F(ClipboardTest, BitmapWithRowsFurtherApartThanItsWidthRoundTrips) {
+    TBitmap tight, spread;
+    FillRandom(tight, 37, 23, 5);
+    spread.Surface().Resize(37, 23, PixelOf(clFuchsia), 45);
+    for (int y = 0; y < 23; ++y) std::copy(tight.ScanLine(y), tight.ScanLine(y) + 37, spread.ScanLine(y));
+    Clipboard()->Assign(spread);
+    Target t;
+    Clipboard()->AssignTo(t.bmp);
+    EXPECT_EQ(t.bmp.Width(), 37);
+    EXPECT_EQ(PixelsOf(t.bmp), PixelsOf(tight));
 }
 
 // What another program finds: a PNG and a 24-bit BMP of the same picture.

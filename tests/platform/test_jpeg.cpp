@@ -202,6 +202,17 @@ TEST(JpegImage, KeepsItsOwnCopyOfTheBitmap) {
     EXPECT_EQ(jpg.SaveToBytes(), before);
 }
 
+TEST(JpegImage, RowsFurtherApartThanTheWidthEncodeAsATightBitmap) {
+    TBitmap tight, spread;
+    DrawBlocks(tight);
+    spread.Surface().Resize(48, 32, PixelOf(clFuchsia), 61);
+    for (int y = 0; y < 32; ++y) std::copy(tight.ScanLine(y), tight.ScanLine(y) + 48, spread.ScanLine(y));
+    TJPEGImage a, b;
+    a.Assign(tight);
+    b.Assign(spread);
+    EXPECT_EQ(b.SaveToBytes(), a.SaveToBytes());
+}
+
 // libjpeg's own refusals come out as "JPEG error #<its message code>".
 TEST(JpegImage, EncoderErrorsCarryLibjpegsMessageCode) {
     struct Case {

@@ -36,7 +36,7 @@ TColor TBitmap::TransparentColor() const {
 void TBitmap::Assign(const TBitmap& other) {
     if (&other == this) return;
     TSurface copy;
-    copy.Resize(other.Width(), other.Height(), 0);
+    copy.Resize(other.Width(), other.Height(), 0, other.surface_.Stride());
     if (!other.Empty())
         std::memcpy(copy.Data(), other.surface_.Data(), other.surface_.StrideBytes() * static_cast<size_t>(other.Height()));
     surface_ = std::move(copy);

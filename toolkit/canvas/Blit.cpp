@@ -105,11 +105,12 @@ void KeyedRow(uint32_t* d, const uint32_t* s, int count, uint32_t key) { raster:
 #endif
 
 // Copies a block of `rows` rows of `count` pixels between two different surfaces; rows that
-// run on one from the other in both (whole rows of surfaces of one width) are one copy.
+// run on one from the other in both (whole rows of surfaces with nothing between their rows)
+// are one copy.
 void CopyBlock(TSurface& to, int64_t toX, int64_t toY, const TSurface& from, int64_t fromX, int64_t fromY,
                int64_t count, int64_t rows) {
     const size_t bytes = static_cast<size_t>(count) * 4;
-    if (count == to.Width() && count == from.Width()) {
+    if (count == to.Stride() && count == from.Stride()) {
         std::memcpy(to.ScanLine(static_cast<int>(toY)), from.ScanLine(static_cast<int>(fromY)),
                     bytes * static_cast<size_t>(rows));
         return;
@@ -216,7 +217,7 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& so
     const TSurface* from = src;
     TSurface temp;
     if (sameSurface) {
-        temp.Resize(src->Width(), src->Height(), 0);
+        temp.Resize(src->Width(), src->Height(), 0, src->Stride());
         std::memcpy(temp.Data(), src->Data(), src->StrideBytes() * static_cast<size_t>(src->Height()));
         from = &temp;
     }

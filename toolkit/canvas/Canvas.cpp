@@ -31,8 +31,9 @@ void TCanvas::FillRect(const TRect& r) {
     if (IsRectEmpty(box)) return;
     raster::BrushPainter brush(*this);
     if (!brush.Visible()) return;
-    if (box.Left == 0 && box.Right == surface_->Width() && brush.IsPlainCopy()) {
-        // Whole rows are one contiguous run of pixels: fill it in one go.
+    if (box.Left == 0 && box.Right == surface_->Stride() && brush.IsPlainCopy()) {
+        // Whole rows with nothing between them are one contiguous run of pixels: fill it in
+        // one go.
         raster::FillPixels(surface_->ScanLine(box.Top), box.Width() * box.Height(), brush.Pixel());
     } else {
         for (int y = box.Top; y < box.Bottom; ++y) brush.Span(y, box.Left, box.Right);

@@ -339,10 +339,10 @@ void PenPlotter::Segment(TPoint a, TPoint b) {
         const int64_t xl = xMajor ? cl : ml, yl = xMajor ? ml : cl;
         Include(std::min(xs, xl), std::min(ys, yl), std::max(xs, xl) + 1, std::max(ys, yl) + 1);
 
-        const ptrdiff_t width = s_->Width();
-        const ptrdiff_t stepMajor = xMajor ? sMajor : sMajor * width;
-        const ptrdiff_t stepMinor = xMajor ? sMinor * width : sMinor;
-        const ptrdiff_t off = static_cast<ptrdiff_t>(ys) * width + static_cast<ptrdiff_t>(xs);
+        const ptrdiff_t stride = s_->Stride();
+        const ptrdiff_t stepMajor = xMajor ? sMajor : sMajor * stride;
+        const ptrdiff_t stepMinor = xMajor ? sMinor * stride : sMinor;
+        const ptrdiff_t off = static_cast<ptrdiff_t>(ys) * stride + static_cast<ptrdiff_t>(xs);
         uint32_t* data = s_->Data();
         const int64_t n = ke - ks, inc = 2 * w.minor, lim = 2 * w.major;
         const bool runs = xMajor && 2 * w.minor <= w.major;

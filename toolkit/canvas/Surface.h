@@ -1,6 +1,11 @@
 // A raster surface: rows of 32-bit pixels in memory order blue, green, red, fourth byte.
 // The fourth byte is kept at 0xFF (opaque), the layout a screen image uses, so a surface
 // can be shown without conversion.
+//
+// A surface is its width, its height, its stride and its pixels: row y starts Stride() pixels
+// after row y - 1, and the stride is at least the width (the pixels between the end of a row
+// and the start of the next belong to no row). Code that walks rows goes through ScanLine or
+// the stride, never width * 4.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -24,20 +29,25 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool Empty() const { return width_ <= 0 || height_ <= 0; }
-    uint32_t* ScanLine(int y) { return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_); }
+    // Pixels from the start of one row to the start of the next.
+    int Stride() const { return stride_; }
+    size_t StrideBytes() const { return static_cast<size_t>(stride_) * 4; }
+    uint32_t* ScanLine(int y) { return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(stride_); }
     const uint32_t* ScanLine(int y) const {
-        return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+        return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(stride_);
     }
+    // The first row; Height() rows of StrideBytes() each follow from here.
     uint32_t* Data() { return pixels_.data(); }
     const uint32_t* Data() const { return pixels_.data(); }
-    size_t StrideBytes() const { return static_cast<size_t>(width_) * 4; }
     TRect Bounds() const { return {0, 0, width_, height_}; }
-    // Resizes keeping the content at the top left; new pixels take the fill colour.
-    void Resize(int w, int h, uint32_t fill);
+    // Resizes keeping the content at the top left; new pixels take the fill colour. The rows
+    // are `stride` pixels apart, or the width apart when `stride` is less than the width.
+    void Resize(int w, int h, uint32_t fill, int stride = 0);
     void Fill(uint32_t px);
 
 private:
     int width_ = 0;
     int height_ = 0;
+    int stride_ = 0;
     std::vector<uint32_t> pixels_;
 };
