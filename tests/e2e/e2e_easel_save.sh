@@ -2,8 +2,8 @@
 # Easel's Save in a real X server, through the real dialog with names typed by xdotool: a
 # name without extension saves a JPEG (checked by ImageMagick and libjpeg's djpeg), a dotted
 # folder gives no extension, a ".bmp" name saves the drawing pixel for pixel as the screen
-# shows it, an existing file is replaced without a question and keeps its permissions, Escape
-# saves nothing, and a folder that does not exist brings up the error box.
+# shows it, so does a ".PNG" name (8-bit RGB), an existing file is replaced without a question and keeps its permissions, Escape
+# saves nothing, and a folder that does not exist, or a ".gif" name, brings up the error box.
 # Usage: e2e_easel_save.sh BUILD_DIR
 source "$(dirname "$0")/lib.sh"
 build="$(cd "${1:?usage: e2e_easel_save.sh BUILD_DIR}" && pwd)"
@@ -73,6 +73,14 @@ save_as "$out/drawing.bmp"
 n=$(differ "$out/drawing.bmp" "$E2E_TMP/drawing.png")
 [ "$n" = "0" ] || e2e_fail "the saved bitmap differs from the screen in $n pixels"
 
+# A PNG holds the drawing pixel for pixel, 8 bits a channel, RGB without alpha.
+save_as "$out/drawing.PNG"
+[ -s "$out/drawing.PNG" ] || e2e_fail "no drawing.PNG was saved"
+info=$(identify -format '%m %w %h %z %[channels]' "$out/drawing.PNG")
+[ "$info" = "PNG 1008 348 8 srgb" ] || e2e_fail "the PNG is '$info'"
+n=$(differ "$out/drawing.PNG" "$E2E_TMP/drawing.png")
+[ "$n" = "0" ] || e2e_fail "the saved PNG differs from the screen in $n pixels"
+
 # An existing file is replaced without a question and keeps its permissions.
 echo "old content" >"$out/old.bmp"
 chmod 640 "$out/old.bmp"
@@ -99,5 +107,17 @@ done
 [ -n "$box" ] || e2e_fail "no error box for a folder that does not exist"
 xdotool key Return; settle
 [ ! -e "$out/missing" ] || e2e_fail "a folder was created"
+
+# A kind that cannot be saved: the error box, and nothing written.
+save_as "$out/picture.gif"
+box=""
+for i in $(seq 1 30); do
+  box=$(xdotool search --onlyvisible --name '^Easel$' 2>/dev/null | head -n1 || true)
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+[ -n "$box" ] || e2e_fail "no error box for a .gif name"
+xdotool key Return; settle
+[ ! -e "$out/picture.gif" ] || e2e_fail "something was written for a .gif name"
 [ -z "$(ls -A "$out" | grep '^\.')" ] || e2e_fail "a temporary file was left behind"
-echo "e2e_easel_save: JPEG and BMP saved through the real dialog, replaced, cancelled and refused"
+echo "e2e_easel_save: JPEG, BMP and PNG saved through the real dialog, replaced, cancelled and refused"
