@@ -10,6 +10,9 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/installed.sh"
 build="$(cd "${1:?usage: e2e_install.sh BUILD_DIR}" && pwd)"
 
+# The icons in the tree are the ones their script draws.
+python3 "$(dirname "$0")/../../desktop/icons/make_icons.py" --check || e2e_fail "the icons are not what make_icons.py draws"
+
 prefix="$E2E_TMP/a prefix/with spaces"
 cmake --install "$build" --prefix "$prefix" >"$E2E_TMP/install1.log" || { cat "$E2E_TMP/install1.log"; e2e_fail "install failed"; }
 listing() { (cd "$prefix" && find . -type f -exec sha256sum {} + | sort); }
