@@ -3,7 +3,7 @@
 
 int main(int argc, char** argv) {
     Application->Initialize(argc, argv);
-    IntroduceSuiteProgram("Easel", "org.zubtalk.easel");
+    IntroduceSuiteProgram("Easel");
     Application->CreateForm(frmEasel);
     Application->Run();
     return 0;

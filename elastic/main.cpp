@@ -3,7 +3,7 @@
 
 int main(int argc, char** argv) {
     Application->Initialize(argc, argv);
-    IntroduceSuiteProgram("Elastic", "org.zubtalk.elastic");
+    IntroduceSuiteProgram("Elastic");
     Application->CreateForm(frmElastic);
     Application->Run();
     return 0;

@@ -1,9 +1,10 @@
 // What each program of the suite tells the platform about itself at start-up, after the
 // application is initialised and before its form is created: the name it goes by in error
 // boxes (the program's own, whatever its installed command is called), the menu entry that
-// the desktop ties its windows to, and the folder of the suite's installed data, found from
-// the program's own file (SUITE_DATA_FROM_PROGRAM, set by the install layout) so that it is
-// found under any prefix and from the build tree.
+// the desktop ties its windows to (SUITE_DESKTOP_FILE_NAME, set with the entry by the install
+// rules), and the folder of the suite's installed data, found from the program's own file
+// (SUITE_DATA_FROM_PROGRAM, from the install layout) so that it is found under any prefix and
+// from the build tree. Only a program's main.cpp includes this.
 #pragma once
 #include <string>
 #include "platform/files/ProgramFolder.h"
@@ -12,9 +13,12 @@
 #ifndef SUITE_DATA_FROM_PROGRAM
 #error "SUITE_DATA_FROM_PROGRAM: the path from the programs' folder to the suite's data folder"
 #endif
+#ifndef SUITE_DESKTOP_FILE_NAME
+#error "SUITE_DESKTOP_FILE_NAME: the program's menu entry, without .desktop"
+#endif
 
-inline void IntroduceSuiteProgram(const std::string& name, const std::string& desktopFileName) {
+inline void IntroduceSuiteProgram(const std::string& name) {
     Application->SetTitle(name);
-    Application->SetDesktopFileName(desktopFileName);
+    Application->SetDesktopFileName(SUITE_DESKTOP_FILE_NAME);
     Application->SetDataFolder(FolderFromProgram(SUITE_DATA_FROM_PROGRAM));
 }

@@ -3,7 +3,7 @@
 
 int main(int argc, char** argv) {
     Application->Initialize(argc, argv);
-    IntroduceSuiteProgram("Tinker", "org.zubtalk.tinker");
+    IntroduceSuiteProgram("Tinker");
     Application->CreateForm(frmTinker);
     Application->Run();
     return 0;

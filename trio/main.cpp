@@ -3,7 +3,7 @@
 
 int main(int argc, char** argv) {
     Application->Initialize(argc, argv);
-    IntroduceSuiteProgram("Trio", "org.zubtalk.trio");
+    IntroduceSuiteProgram("Trio");
     Application->CreateForm(frmTrio);
     Application->Run();
     return 0;
