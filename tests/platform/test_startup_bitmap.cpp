@@ -58,7 +58,7 @@ protected:
     std::string oldData_;
 };
 
-TEST_P(StartupBitmapLookup, ReadsTheFirstFolderHoldingTheFileOrReportsAsStated) {
+TEST_P(StartupBitmapLookup, ReadsTheFirstFolderHoldingTheFileOrSaysCannotOpenFileOrImageNotValid) {
     const LookupCase& c = GetParam();
     const fs::path data = root_ / "share with spaces" / "suite";
     Put(root_ / "current" / "Zub_80x40.bmp", c.current);

@@ -321,7 +321,7 @@ class TinkerBrokenLogo : public ::testing::TestWithParam<BrokenLogoCase> {};
 
 }  // namespace
 
-TEST_P(TinkerBrokenLogo, IsReportedAsStatedAndEveryButtonStillWorks) {
+TEST_P(TinkerBrokenLogo, StopBoxSaysCannotOpenFileOrImageNotValidAndEveryButtonStillWorks) {
     const BrokenLogoCase& c = GetParam();
     TempFolder empty;
     if (c.fileContent) std::ofstream(empty.Path() / "Zub_80x40.bmp") << c.fileContent;

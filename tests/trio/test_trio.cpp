@@ -123,7 +123,7 @@ class TrioBrokenPattern : public ::testing::TestWithParam<BrokenPatternCase> {};
 
 }  // namespace
 
-TEST_P(TrioBrokenPattern, IsReportedAsStatedAndThePanelsStillWork) {
+TEST_P(TrioBrokenPattern, StopBoxSaysCannotOpenFileOrImageNotValidAndThePanelsStillWork) {
     TempFolder empty;
     if (GetParam().fileContent) std::ofstream(empty.Path() / "Brush_8x8.bmp") << GetParam().fileContent;
     ScopedFolder in(empty.Path());
