@@ -18,7 +18,7 @@ installed_check_tree() {
   for tool in desktop-file-validate appstreamcli rsvg-convert identify; do
     command -v "$tool" >/dev/null || e2e_fail "$tool is missing (scripts/setup installs it)"
   done
-  entries=("$prefix"/share/applications/*.desktop)
+  entries=("$prefix"/share/applications/org.zubtalk.*.desktop)
   [ "${#entries[@]}" -eq 4 ] || e2e_fail "${#entries[@]} menu entries, not 4"
   for d in Zub_80x40.bmp Brush_8x8.bmp; do
     cmp -s "$prefix/share/$INSTALLED_DATA/$d" "$root/assets/$d" || e2e_fail "share/$INSTALLED_DATA/$d is not the asset"
@@ -129,7 +129,7 @@ installed_expect_logo() {
 
 installed_start_each() {
   local prefix="$1" chroot="${2:-}" e
-  for e in "$chroot$prefix"/share/applications/*.desktop; do
+  for e in "$chroot$prefix"/share/applications/org.zubtalk.*.desktop; do
     installed_start_entry "$e" "$prefix" "$chroot"
     installed_wait_window "$INSTALLED_PID" "$INSTALLED_CAPTION" ||
       { cat "$E2E_TMP/$(basename "$e" .desktop).log" >&2; e2e_fail "$(basename "$e") did not show its window alone"; }
