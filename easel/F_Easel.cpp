@@ -15,13 +15,7 @@ std::string Symbol(unsigned char code) { return std::string(1, static_cast<char>
 
 }  // namespace
 
-TfrmEasel::TfrmEasel(TComponent* Owner) : TForm(Owner) {
-    SetupSuiteWindow(*this);
-    OnCreate = [this](TObject* s) { FormCreate(s); };
-    OnDestroy = [this](TObject* s) { FormDestroy(s); };
-
-    pnlHeader = MakeHeaderPanel(*this);
-
+TfrmEasel::TfrmEasel(TComponent* Owner) : TSurfaceForm(Owner) {
     // ---- initial stuff, with the undo, edit and save buttons below its own controls ----
     InitialStuff = new TInitialStuffPanel(this, *this);
     TPanel* stuff = InitialStuff->pnlInitialStuff;
@@ -87,8 +81,7 @@ TfrmEasel::TfrmEasel(TComponent* Owner) : TForm(Owner) {
     mmoTextToDisplay->OnChange = [this](TObject* s) { mmoTextToDisplayChange(s); };
 
     // ---- the drawing surface ----
-    pnlOnScreen = MakeSurfacePanel(*this);
-    pntOnScreen = MakeDrawingSurface(*this, pnlOnScreen);
+    CreateDrawingSurface();
     pntOnScreen->OnMouseDown = [this](auto... a) { pntOnScreenMouseDown(a...); };
     pntOnScreen->OnMouseMove = [this](auto... a) { pntOnScreenMouseMove(a...); };
     pntOnScreen->OnMouseUp = [this](auto... a) { pntOnScreenMouseUp(a...); };

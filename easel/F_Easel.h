@@ -15,6 +15,7 @@
 #include "platform/forms/Button.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/Forms.h"
+#include "suite/SuiteWindow.h"
 #include "platform/forms/Memo.h"
 #include "platform/forms/SpinEdit.h"
 
@@ -35,12 +36,11 @@ enum TEaselMethod : int {
     dmCircle = 12,
 };
 
-class TfrmEasel : public TForm, public TPenBrushFontHost, public TInitialStuffHost {
+class TfrmEasel : public TSurfaceForm, public TPenBrushFontHost, public TInitialStuffHost {
 public:
     explicit TfrmEasel(TComponent* Owner);
 
     // ---- controls, in the order the window is built ----
-    TPanel* pnlHeader;
     // The initial-stuff panel (pnlInitialStuff and its controls, the swatches ccFrom and ccTo
     // among them) and the pen, brush and font panels (pnlBrush, pnlPen, pnlFont and their
     // controls), with their handlers.
@@ -65,13 +65,11 @@ public:
     TCheckBox* ckbLineArrow;
     TCheckBox* ckbLineArrowSolid;
     TMemo* mmoTextToDisplay;
-    // The drawing surface.
-    TPanel* pnlOnScreen;
-    TPaintBox* pntOnScreen;
+    // The drawing surface (pnlOnScreen, pntOnScreen) comes last.
 
     // ---- lifecycle, surface and undo ----
-    void FormCreate(TObject* Sender);
-    void FormDestroy(TObject* Sender);
+    void FormCreate(TObject* Sender) override;
+    void FormDestroy(TObject* Sender) override;
     void pntOnScreenPaint(TObject* Sender);
     void btnArmUndoClick(TObject* Sender);
     void btnUndoClick(TObject* Sender);

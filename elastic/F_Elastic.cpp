@@ -8,13 +8,7 @@ namespace {
 enum { kMarquee = 0, kSingleLine = 1, kLotsOfLines = 2 };
 }
 
-TfrmElastic::TfrmElastic(TComponent* Owner) : TForm(Owner) {
-    SetupSuiteWindow(*this);
-    OnCreate = [this](TObject* s) { FormCreate(s); };
-    OnDestroy = [this](TObject* s) { FormDestroy(s); };
-
-    pnlHeader = MakeHeaderPanel(*this);
-
+TfrmElastic::TfrmElastic(TComponent* Owner) : TSurfaceForm(Owner) {
     pnlMethods = MakeControl<TPanel>(this, this, 814, 44, 200, 348);
 
     rdoMethods = MakeControl<TRadioGroup>(this, pnlMethods, 4, 7, 192, 334, "RubberBand types");
@@ -25,8 +19,7 @@ TfrmElastic::TfrmElastic(TComponent* Owner) : TForm(Owner) {
     rdoMethods->Items.Assign({"Rectangular Marquee", "Single Line", "Lots of Lines"});
     rdoMethods->SetItemIndex(0);
 
-    pnlOnScreen = MakeSurfacePanel(*this);
-    pntOnScreen = MakeDrawingSurface(*this, pnlOnScreen);
+    CreateDrawingSurface();
     pntOnScreen->OnMouseDown = [this](auto... a) { pntOnScreenMouseDown(a...); };
     pntOnScreen->OnMouseMove = [this](auto... a) { pntOnScreenMouseMove(a...); };
     pntOnScreen->OnMouseUp = [this](auto... a) { pntOnScreenMouseUp(a...); };

@@ -3,19 +3,17 @@
 #pragma once
 #include <vector>
 #include "platform/forms/Forms.h"
+#include "suite/SuiteWindow.h"
 
-class TfrmElastic : public TForm {
+class TfrmElastic : public TSurfaceForm {
 public:
     explicit TfrmElastic(TComponent* Owner);
 
-    TPanel* pnlHeader;
     TPanel* pnlMethods;
     TRadioGroup* rdoMethods;
-    TPanel* pnlOnScreen;
-    TPaintBox* pntOnScreen;
 
-    void FormCreate(TObject* Sender);
-    void FormDestroy(TObject* Sender);
+    void FormCreate(TObject* Sender) override;
+    void FormDestroy(TObject* Sender) override;
     void pntOnScreenMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void pntOnScreenMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void pntOnScreenMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);

@@ -1,10 +1,4 @@
 #include "elastic/F_Elastic.h"
 #include "suite/SuiteProgram.h"
 
-int main(int argc, char** argv) {
-    Application->Initialize(argc, argv);
-    IntroduceSuiteProgram("Elastic");
-    Application->CreateForm(frmElastic);
-    Application->Run();
-    return 0;
-}
+int main(int argc, char** argv) { return RunSuiteProgram(argc, argv, "Elastic", frmElastic); }

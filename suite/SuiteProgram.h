@@ -22,3 +22,14 @@ inline void IntroduceSuiteProgram(const std::string& name) {
     Application->SetDesktopFileName(SUITE_DESKTOP_FILE_NAME);
     Application->SetDataFolder(FolderFromProgram(SUITE_DATA_FROM_PROGRAM));
 }
+
+// A program's whole run: the application initialised, the program introduced, its form created
+// and shown, and the events handled until the form closes.
+template <class Form>
+int RunSuiteProgram(int argc, char** argv, const std::string& name, Form*& form) {
+    Application->Initialize(argc, argv);
+    IntroduceSuiteProgram(name);
+    Application->CreateForm(form);
+    Application->Run();
+    return 0;
+}

@@ -61,3 +61,37 @@ inline TPaintBox* MakeDrawingSurface(TForm& form, TPanel* holder) {
     box->SetParentColor(true);
     return box;
 }
+
+// A window of the suite: the design above and the header strip, with the form's creation and
+// destruction run by FormCreate and FormDestroy (after the constructor, and before the
+// destructor, as the application creates and takes down its forms).
+class TSuiteForm : public TForm {
+public:
+    explicit TSuiteForm(TComponent* owner) : TForm(owner) {
+        SetupSuiteWindow(*this);
+        OnCreate = [this](TObject* s) { FormCreate(s); };
+        OnDestroy = [this](TObject* s) { FormDestroy(s); };
+        pnlHeader = MakeHeaderPanel(*this);
+    }
+
+    TPanel* pnlHeader;
+
+    virtual void FormCreate(TObject*) {}
+    virtual void FormDestroy(TObject*) {}
+};
+
+// A window of the suite with the drawing surface along the bottom. The window calls
+// CreateDrawingSurface at the point of its building where the surface comes.
+class TSurfaceForm : public TSuiteForm {
+public:
+    using TSuiteForm::TSuiteForm;
+
+    TPanel* pnlOnScreen = nullptr;
+    TPaintBox* pntOnScreen = nullptr;
+
+protected:
+    void CreateDrawingSurface() {
+        pnlOnScreen = MakeSurfacePanel(*this);
+        pntOnScreen = MakeDrawingSurface(*this, pnlOnScreen);
+    }
+};

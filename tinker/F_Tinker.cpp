@@ -25,14 +25,9 @@ TInitialStuffLayout TinkerLayout() {
 
 }  // namespace
 
-TfrmTinker::TfrmTinker(TComponent* Owner) : TForm(Owner) {
-    SetupSuiteWindow(*this);
-    OnCreate = [this](TObject* s) { FormCreate(s); };
-    OnDestroy = [this](TObject* s) { FormDestroy(s); };
+TfrmTinker::TfrmTinker(TComponent* Owner) : TSuiteForm(Owner) {
     OnPaint = [this](TObject* s) { FormPaint(s); };
     OnResize = [this](TObject* s) { FormResize(s); };
-
-    pnlHeader = MakeHeaderPanel(*this);
 
     InitialStuff = new TInitialStuffPanel(this, *this, TinkerLayout());
 }

@@ -6,18 +6,18 @@
 #include "toolkit/canvas/Bitmap.h"
 #include "panels/InitialStuffPanel.h"
 #include "platform/forms/Forms.h"
+#include "suite/SuiteWindow.h"
 
-class TfrmTinker : public TForm, public TInitialStuffHost {
+class TfrmTinker : public TSuiteForm, public TInitialStuffHost {
 public:
     explicit TfrmTinker(TComponent* Owner);
 
-    TPanel* pnlHeader;
     // The initial-stuff panel (pnlInitialStuff) with its controls (the swatches ccFrom and ccTo
     // among them) and handlers.
     TInitialStuffPanel* InitialStuff;
 
-    void FormCreate(TObject* Sender);
-    void FormDestroy(TObject* Sender);
+    void FormCreate(TObject* Sender) override;
+    void FormDestroy(TObject* Sender) override;
     void FormPaint(TObject* Sender);
     void FormResize(TObject* Sender);
 

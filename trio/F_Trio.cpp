@@ -4,17 +4,10 @@
 
 TfrmTrio* frmTrio = nullptr;
 
-TfrmTrio::TfrmTrio(TComponent* Owner) : TForm(Owner) {
-    SetupSuiteWindow(*this);
-    OnCreate = [this](TObject* s) { FormCreate(s); };
-    OnDestroy = [this](TObject* s) { FormDestroy(s); };
-
-    pnlHeader = MakeHeaderPanel(*this);
-
+TfrmTrio::TfrmTrio(TComponent* Owner) : TSurfaceForm(Owner) {
     Panels = new TPenBrushFontPanels(this, *this);
 
-    pnlOnScreen = MakeSurfacePanel(*this);
-    pntOnScreen = MakeDrawingSurface(*this, pnlOnScreen);
+    CreateDrawingSurface();
     pntOnScreen->OnPaint = [this](TObject* s) { pntOnScreenPaint(s); };
 }
 

@@ -5,20 +5,18 @@
 #include "toolkit/canvas/Bitmap.h"
 #include "panels/PenBrushFontPanels.h"
 #include "platform/forms/Forms.h"
+#include "suite/SuiteWindow.h"
 
-class TfrmTrio : public TForm, public TPenBrushFontHost {
+class TfrmTrio : public TSurfaceForm, public TPenBrushFontHost {
 public:
     explicit TfrmTrio(TComponent* Owner);
 
-    TPanel* pnlHeader;
     // The pen, brush and font panels (pnlBrush, pnlPen, pnlFont) with their controls and
     // handlers.
     TPenBrushFontPanels* Panels;
-    TPanel* pnlOnScreen;
-    TPaintBox* pntOnScreen;
 
-    void FormCreate(TObject* Sender);
-    void FormDestroy(TObject* Sender);
+    void FormCreate(TObject* Sender) override;
+    void FormDestroy(TObject* Sender) override;
     void pntOnScreenPaint(TObject* Sender);
 
     // The unit's state. bmpDrawing: the drawing, of the paint box's size at creation; its canvas
