@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Elastic in a real X server, driven by xdotool: a dragged marquee shows while dragging and
-# leaves every pixel as before after the release; a single line stays; the same line dragged
-# again is gone. Usage: e2e_elastic.sh BUILD_DIR
+# Elastic in a real X server, driven by xdotool: a dragged marquee shows while dragging, forwards
+# or up and left of its anchor, and leaves every pixel as before after the release; a single
+# line stays; the same line dragged again is gone. Usage: e2e_elastic.sh BUILD_DIR
 source "$(dirname "$0")/lib.sh"
 build="$(cd "${1:?usage: e2e_elastic.sh BUILD_DIR}" && pwd)"
 [ -x "$build/bin/Elastic" ] || e2e_fail "no $build/bin/Elastic"
@@ -35,6 +35,17 @@ n=$(changed "$E2E_TMP/marquee.png")
 n=$(changed "$E2E_TMP/released.png")
 [ "$n" -eq 0 ] || e2e_fail "the released marquee left $n pixels changed"
 
+# Dragged up and left of its anchor, the marquee shows the frame of the same box, and again
+# leaves nothing after the release.
+drag 400 250 100 60
+e2e_shot "$E2E_TMP/marquee-up-left.png"
+xdotool mouseup 1; settle
+e2e_shot "$E2E_TMP/released-up-left.png"
+n=$(e2e_diff "$E2E_TMP/marquee.png" "$E2E_TMP/marquee-up-left.png" "$region")
+[ "$n" -eq 0 ] || e2e_fail "the marquee dragged up and left differs from the forward one in $n pixels"
+n=$(changed "$E2E_TMP/released-up-left.png")
+[ "$n" -eq 0 ] || e2e_fail "the released up-left marquee left $n pixels changed"
+
 # "Single Line": the second item of the radio group (its indicator, beside the caption).
 e2e_move 832 222; xdotool click 1; settle
 drag 50 50 650 200
@@ -47,4 +58,4 @@ xdotool mouseup 1; settle
 e2e_shot "$E2E_TMP/line-twice.png"
 n=$(changed "$E2E_TMP/line-twice.png")
 [ "$n" -eq 0 ] || e2e_fail "the same line dragged twice left $n pixels changed"
-echo "e2e_elastic: marquee and single line behave"
+echo "e2e_elastic: marquee (both ways) and single line behave"
