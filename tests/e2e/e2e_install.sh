@@ -4,7 +4,7 @@
 # command and an icon that are installed (scalable and at every size); the metadata passes
 # appstreamcli; each program started from its menu entry's Exec in an empty current folder
 # (and home) shows its window and no error box, Tinker's bar with the logo. A damaged
-# installed logo gives the error box, as a damaged one in the current folder does.
+# installed logo, or a missing installed pattern, gives the error box, as in the current folder.
 # Usage: e2e_install.sh BUILD_DIR
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/installed.sh"
@@ -43,4 +43,10 @@ xdotool key Return
 installed_wait_window "$INSTALLED_PID" "$INSTALLED_CAPTION" || e2e_fail "Tinker's window did not follow the error box"
 kill "$INSTALLED_PID"; wait "$INSTALLED_PID" 2>/dev/null || true
 
-echo "e2e_install: installed twice under a prefix with spaces; 4 entries, their icons and metadata valid; each program started from its entry with no error box, Tinker with its logo; a damaged installed logo reported"
+# A missing installed pattern is reported as a missing one in the current folder is.
+rm "$prefix/share/$INSTALLED_DATA/Brush_8x8.bmp"
+installed_start_entry "$prefix/share/applications/org.zubtalk.trio.desktop" "$prefix"
+installed_wait_window "$INSTALLED_PID" "Trio" || e2e_fail "a missing installed pattern gave no error box alone"
+kill "$INSTALLED_PID"; wait "$INSTALLED_PID" 2>/dev/null || true
+
+echo "e2e_install: installed twice under a prefix with spaces; 4 entries, their icons and metadata valid; each program started from its entry with no error box, Tinker with its logo; a damaged installed logo and a missing pattern reported"
