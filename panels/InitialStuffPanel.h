@@ -4,7 +4,7 @@
 // coordinates, the shaded strokes, and a graduated status bar with the logo across the header.
 //
 // The host says where the panel and the controls that move between hosts go, and which of the
-// panel's behaviours it wants, in a TInitialStuffLayout; the defaults are the workbench's.
+// panel's behaviours it wants, in a TInitialStuffLayout.
 #pragma once
 #include "toolkit/canvas/Bitmap.h"
 #include "toolkit/ZubColourControl.h"
