@@ -5,6 +5,7 @@
 #include "toolkit/canvas/Bitmap.h"
 #include "toolkit/canvas/internal/Stroke.h"
 #include "tests/canvas/test_lines_support.h"
+#include "tests/canvas/test_work_count.h"
 
 namespace {
 
@@ -195,7 +196,11 @@ TEST(Clipping, TheFarDiagonalIsTheVisibleDiagonal) {
     std::vector<TRect> changes;
     bmp.Canvas().OnChange = [&](const TRect& r) { changes.push_back(r); };
     bmp.Canvas().MoveTo(-999999, -999999);
+    const worktest::WorkDone work;
     bmp.Canvas().LineTo(999999, 999999);
+    // The walk covers the 48 visible pixels of the two million, nothing more.
+    EXPECT_EQ(work.Walked(), 48u);
+    EXPECT_EQ(work.Spans(), 0u);
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x) ASSERT_EQ(bmp.Canvas().Pixel(x, y), x == y ? clBlack : clWhite) << x << "," << y;
     ASSERT_EQ(changes.size(), 1u);

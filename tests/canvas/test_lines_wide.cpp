@@ -7,6 +7,7 @@
 #include "toolkit/canvas/Bitmap.h"
 #include "toolkit/canvas/internal/Stroke.h"
 #include "tests/canvas/test_lines_support.h"
+#include "tests/canvas/test_work_count.h"
 
 namespace {
 
@@ -145,7 +146,10 @@ TEST(WidePen, FarEndPointsMatchTheReference) {
             bmp->SetSize(40, 30);
             bmp->Canvas().Pen.SetWidth(width);
         }
+        const worktest::WorkDone work;
         fast.Canvas().Polyline(path);
+        // One segment's rows inside are one span each, however far its ends lie.
+        ASSERT_LE(work.Spans(), 30u) << "width " << width << " path " << linetest::Describe(path);
         linetest::RefWideStroke(ref.Canvas(), path);
         ASSERT_EQ(linetest::FirstDifference(fast.Surface(), ref.Surface()), "")
             << "width " << width << " path " << linetest::Describe(path);
@@ -192,7 +196,11 @@ TEST(WidePen, ExtremeCoordinatesCostNoOverflow) {
         bmp.SetSize(40, 30);
         bmp.Canvas().Pen.SetWidth(fc.width);
         bmp.Canvas().MoveTo(fc.a.X, fc.a.Y);
+        const worktest::WorkDone work;
         bmp.Canvas().LineTo(fc.b.X, fc.b.Y);
+        // At most one span a row of the surface, however long the line or wide the pen.
+        EXPECT_LE(work.Spans(), 30u);
+        EXPECT_EQ(work.Walked(), 0u);
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 40; ++x)
                 ASSERT_EQ(bmp.Canvas().Pixel(x, y), fc.covered(x, y) ? clBlack : clWhite) << x << "," << y;

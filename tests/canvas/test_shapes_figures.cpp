@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "tests/canvas/test_shapes_support.h"
+#include "tests/canvas/test_work_count.h"
 
 using namespace shapetest;
 
@@ -279,8 +280,13 @@ TEST(Figures, ExtremeBoxesCostOnlyTheirVisibleRows) {
         SCOPED_TRACE(k.name);
         TBitmap bmp;
         Prepare(bmp, 6, 4);
+        const worktest::WorkDone work;
         k.draw(bmp.Canvas());
         EXPECT_EQ(Grid(bmp), Join(k.rows));
+        // Whatever the size of the box, at most three spans a visible row (an outline's two
+        // sides and the fill between) and no more walked pixels than the surface has.
+        EXPECT_LE(work.Spans(), 3u * 4);
+        EXPECT_LE(work.Walked(), 6u * 4);
     }
 }
 

@@ -3,7 +3,10 @@
 
 namespace raster {
 
+thread_local WorkCounts Work __attribute__((tls_model("initial-exec")));
+
 void SolidSpan(TSurface& s, int y, int x0, int x1, uint32_t px, TPenMode m) {
+    ++Work.spans;
     uint32_t* row = s.ScanLine(y);
     switch (m) {
         case pmCopy: SpanOp<pmCopy>(row, x0, x1, px); break;
@@ -72,10 +75,15 @@ BrushPainter::BrushPainter(TCanvas& c) : s_(*c.Surface()), mode_(c.Pen.Mode()) {
 }
 
 void BrushPainter::Span(int y, int x0, int x1) const {
+    if (kind_ == Kind::Solid) {
+        SolidSpan(s_, y, x0, x1, px_, mode_);  // counts the span
+        return;
+    }
+    ++Work.spans;
     uint32_t* row = s_.ScanLine(y);
     switch (kind_) {
         case Kind::None: return;
-        case Kind::Solid: SolidSpan(s_, y, x0, x1, px_, mode_); return;
+        case Kind::Solid: return;
         case Kind::Hatch: {
             const uint8_t bits = hatch_[y & 7];
             if (!bits) return;

@@ -345,6 +345,7 @@ void PenPlotter::Segment(TPoint a, TPoint b) {
         const ptrdiff_t off = static_cast<ptrdiff_t>(ys) * stride + static_cast<ptrdiff_t>(xs);
         uint32_t* data = s_->Data();
         const int64_t n = ke - ks, inc = 2 * w.minor, lim = 2 * w.major;
+        Work.walked += static_cast<uint64_t>(n);
         const bool runs = xMajor && 2 * w.minor <= w.major;
         auto walk = [&](auto op) {
             if (runs) WalkRuns(data, off, sMajor, stepMinor, n, e, inc, lim, op);

@@ -86,13 +86,25 @@ private:
     const TBitmap* pattern_ = nullptr;
 };
 
+// The work the painters and the pen walk were given on this thread, for tests that hold a
+// primitive to the cost of what it shows: spans painted or dropped by the clip, and pixels the
+// one-pixel pen walked. One addition per span or per walked segment; drawing never reads them.
+struct WorkCounts {
+    uint64_t spans = 0;
+    uint64_t walked = 0;
+};
+extern thread_local WorkCounts Work __attribute__((tls_model("initial-exec")));
+
 // Clips [x0, x1) on row y to `clip` and paints it. Returns nothing; empty spans are skipped.
 template <class Painter>
 inline void ClippedSpan(const Painter& p, const TRect& clip, int y, int64_t x0, int64_t x1) {
-    if (y < clip.Top || y >= clip.Bottom) return;
     if (x0 < clip.Left) x0 = clip.Left;
     if (x1 > clip.Right) x1 = clip.Right;
-    if (x0 < x1) p.Span(y, static_cast<int>(x0), static_cast<int>(x1));
+    if (y < clip.Top || y >= clip.Bottom || x0 >= x1) {
+        ++Work.spans;
+        return;
+    }
+    p.Span(y, static_cast<int>(x0), static_cast<int>(x1));
 }
 
 // Whether the canvas's background is opaque (styled pen gaps, hatch spaces and text cells are
