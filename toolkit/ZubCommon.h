@@ -120,6 +120,26 @@ inline long double Divide(long double numerator, long double denominator) {
     return numerator / denominator;
 }
 
+// The quotient numerator / denominator in extended precision, handed on as a 32-bit real, with
+// the errors of Divide: a gradient's fraction.
+float ExtendedFraction(int32_t numerator, int32_t denominator);
+
+// ExtendedFraction, taken in double precision for 0 <= numerator <= denominator < 2^29: the same
+// 32-bit real. Both roundings (to 53 or to 64 bits, then to 24) give the quotient rounded
+// straight to 24 bits unless the first lands on a halfway point of 24-bit reals that the
+// quotient is not, and a quotient of integers below 2^29 lies further than half a 53-bit step
+// from every such point.
+inline float GradientFraction(int32_t numerator, int32_t denominator) {
+    if (denominator > 0 && denominator < (int32_t{1} << 29) && numerator >= 0 && numerator <= denominator)
+        return static_cast<float>(static_cast<double>(numerator) / static_cast<double>(denominator));
+    return ExtendedFraction(numerator, denominator);
+}
+
+// BlendColour(first, second, fraction), to the last bit, computed in double precision where
+// that is exact: plain colours and a fraction of 0 or from 2^-21 to 1, for which every sum and
+// product of the mix needs at most 53 bits. Anything else goes to BlendColour itself.
+TColor GradientColour(TColor first, TColor second, float fraction);
+
 // Saves a canvas's pen (or brush) into a temporary and assigns it back when the scope ends,
 // on every path, failures included.
 class SavedPen {

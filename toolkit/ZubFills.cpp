@@ -8,9 +8,13 @@
 #include <cstring>
 #include <cwchar>
 #include <vector>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include "toolkit/ZubCommon.h"
 
 using ZubDetail::Divide;
+using ZubDetail::GradientFraction;
 using ZubDetail::SavedBrush;
 using ZubDetail::SavedPen;
 using ZubDetail::WrapAdd;
@@ -25,10 +29,6 @@ void Stroke(TCanvas& canvas, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     canvas.Polyline(points, 1);
 }
 
-// A gradient fraction: the quotient in extended precision, handed on as a 32-bit real.
-float Fraction(int32_t numerator, int32_t denominator) {
-    return static_cast<float>(Divide(numerator, denominator));
-}
 
 // Stores n copies of px. The C library's wide-character fill stores 32-bit units with the
 // widest stores the processor has, faster than a loop compiled for the baseline processor.
@@ -40,6 +40,88 @@ void FillRun(uint32_t* d, size_t n, uint32_t px) {
     }
 }
 
+// BlendColour from one colour to another, for fraction after fraction, with each channel's
+// start and difference converted once (see GradientColour).
+//
+// With f of 24 significant bits, 0 or at least 2^-21, each channel's diff * f + from (diff and
+// from integers below 2^9) and that plus the half of RoundOff are multiples of 2^-44 below
+// 2^9: 53 bits, exact in double precision, so the extended-precision mix, its conversion and
+// its rounding give the same integer. For f in [0, 1] the mix lies between the two channels,
+// so no clamping is needed. Anything else, and system colours, go to BlendColour itself.
+class GradientMix {
+public:
+    GradientMix(TColor first, TColor second) : first_(first), second_(second), plain_(first >= 0 && second >= 0) {
+        for (int c = 0; c < 3; ++c) {
+            const int32_t from = (first >> (8 * c)) & 0xFF;
+            from_[c] = from + 0.5;
+            diff_[c] = ((second >> (8 * c)) & 0xFF) - from;
+        }
+    }
+    TColor operator()(float fraction) const {
+        const bool exact = fraction == 0.0f || (fraction >= 0x1p-21f && fraction <= 1.0f);
+        if (!plain_ || !exact) return BlendColour(first_, second_, fraction);
+        const double f = fraction;
+        const int32_t red = static_cast<int32_t>(diff_[0] * f + from_[0]);
+        const int32_t green = static_cast<int32_t>(diff_[1] * f + from_[1]);
+        const int32_t blue = static_cast<int32_t>(diff_[2] * f + from_[2]);
+        return red + green * 256 + blue * 65536;
+    }
+
+private:
+    TColor first_, second_;
+    bool plain_;
+    double from_[3], diff_[3];  // each channel's start (plus the half of RoundOff) and difference
+};
+
+// Calls each(i, colour) for i = 0 .. last in order, colour being mix(GradientFraction(i,
+// denominator)). The colours are worked out a batch ahead of the calls, so that their
+// divisions overlap instead of waiting on each other; when one fails, every call before it has
+// been made, as in a plain loop.
+template <class Each>
+void ForEachColour(const GradientMix& mix, int32_t last, int32_t denominator, Each each) {
+    constexpr int kBatch = 64;
+    TColor colours[kBatch];
+    for (int64_t i0 = 0; i0 <= last; i0 += kBatch) {
+        const int n = static_cast<int>(std::min<int64_t>(kBatch, int64_t{last} - i0 + 1));
+        int k = 0;
+        try {
+            for (; k < n; ++k) colours[k] = mix(GradientFraction(static_cast<int32_t>(i0 + k), denominator));
+        } catch (...) {
+            for (int j = 0; j < k; ++j) each(static_cast<int32_t>(i0 + j), colours[j]);
+            throw;
+        }
+        for (int j = 0; j < n; ++j) each(static_cast<int32_t>(i0 + j), colours[j]);
+    }
+}
+
+// Copies n pixels with vector stores. The C library's copy moves rows of this length with the
+// processor's string move, which is slower than plain stores here whenever source and
+// destination lie at certain distances apart, as a row buffer and the rows of a surface do.
+// Processors with 256-bit vectors store twice as much at a time, and are chosen once, when the
+// program is loaded.
+#if defined(__x86_64__)
+__attribute__((target("default"))) void CopyRun(uint32_t* __restrict d, const uint32_t* __restrict s, size_t n) {
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16)
+        for (size_t j = 0; j < 16; j += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + j), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + j)));
+    for (; i < n; ++i) d[i] = s[i];
+}
+
+__attribute__((target("avx2"))) void CopyRun(uint32_t* __restrict d, const uint32_t* __restrict s, size_t n) {
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32)
+        for (size_t j = 0; j < 32; j += 8)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + j),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + j)));
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+    for (; i < n; ++i) d[i] = s[i];
+}
+#else
+void CopyRun(uint32_t* d, const uint32_t* s, size_t n) { std::memcpy(d, s, n * 4); }
+#endif
+
 // One-pixel strokes of a gradient, each in the pen colour of the moment it is added: first
 // vertical strokes from (x, y0) to (x, y1), all over the same rows, then horizontal ones,
 // each end point left out as Polyline leaves it out. Flush draws them row by row and then
@@ -47,7 +129,8 @@ void FillRun(uint32_t* d, size_t n, uint32_t px) {
 // colour, exactly as drawing them one by one with Polyline would have left the pixels and
 // reported the changes. Every pen mode is a per-pixel step d = (d & keep) ^ put: the vertical
 // strokes that share a column fold into one step, applied to every row they cover, and each
-// row's horizontal strokes follow in their order.
+// row's horizontal strokes follow in their order. A horizontal stroke with no vertical ones
+// to fold onto is drawn and reported as soon as it is added.
 //
 // A pen that is not a solid one-pixel pen, or a canvas without a surface, draws each stroke
 // through Polyline at once. Strokes outside the clip rectangle are not kept: they draw and
@@ -68,6 +151,14 @@ public:
     StrokeBatch(const StrokeBatch&) = delete;
     StrokeBatch& operator=(const StrokeBatch&) = delete;
 
+    // Room for this many strokes of each kind without growing, as far as they can be kept:
+    // only visible strokes are, at most two on each column or row of the clip.
+    void Reserve(size_t columns, size_t rows) {
+        if (direct_) return;
+        columns_.reserve(std::min(columns, 2 * static_cast<size_t>(std::max(0, clip_.Width())) + 1));
+        rows_.reserve(std::min(rows, 2 * static_cast<size_t>(std::max(0, clip_.Height())) + 1));
+    }
+
     // The vertical stroke from (x, y0) to (x, y1).
     void AddColumn(int32_t x) {
         if (direct_) return Stroke(canvas_, x, y0_, x, y1_);
@@ -83,8 +174,12 @@ public:
         Covered(x0, x1, left, right);
         left = std::max<int64_t>(left, clip_.Left);
         right = std::min<int64_t>(right, clip_.Right);
-        if (visible_ && left < right && y >= clip_.Top && y < clip_.Bottom)
-            rows_.push_back(Entry{static_cast<int32_t>(left), static_cast<int32_t>(right), y, canvas_.Pen.Color()});
+        if (!visible_ || left >= right || y < clip_.Top || y >= clip_.Bottom) return;
+        const Entry e{static_cast<int32_t>(left), static_cast<int32_t>(right), y, canvas_.Pen.Color()};
+        if (!columns_.empty()) return rows_.push_back(e);
+        // Nothing to fold it onto: drawn and reported at once, as Polyline would.
+        DrawRow(canvas_.Surface()->ScanLine(y), e, StepOf(canvas_.Pen.Mode(), e.colour));
+        canvas_.Changed({e.x0, e.y, e.x1, e.y + 1});
     }
 
     void Flush() {
@@ -100,12 +195,23 @@ public:
             keep.assign(static_cast<size_t>(int64_t{clip_.Right} - left), ~0u);
             put.assign(keep.size(), 0);
             for (const Entry& e : columns_) {
-                const Step op = StepOf(mode, e.colour);
-                const size_t i = static_cast<size_t>(int64_t{e.x0} - left);
-                put[i] = (put[i] & op.keep) ^ op.put;
-                keep[i] &= op.keep;
                 first = std::min(first, e.x0);
                 last = std::max(last, e.x0);
+            }
+            if (mode == pmCopy) {
+                // Each column's last stroke decides it.
+                for (const Entry& e : columns_) {
+                    const size_t i = static_cast<size_t>(int64_t{e.x0} - left);
+                    put[i] = PixelOf(e.colour >= 0 ? e.colour : ColorToRGB(e.colour));
+                    keep[i] = 0;
+                }
+            } else {
+                for (const Entry& e : columns_) {
+                    const Step op = StepOf(mode, e.colour);
+                    const size_t i = static_cast<size_t>(int64_t{e.x0} - left);
+                    put[i] = (put[i] & op.keep) ^ op.put;
+                    keep[i] &= op.keep;
+                }
             }
         }
         const size_t from = static_cast<size_t>(int64_t{first} - left);
@@ -116,9 +222,17 @@ public:
         for (size_t i = 0; i < count; ++i) copies = copies && k[i] == 0;
 
         // The horizontal strokes by row, each row's in the order added.
+        // Kept strokes lie on rows of the clip, so a count per row sorts them, stably.
         std::vector<const Entry*> byRow(rows_.size());
-        for (size_t i = 0; i < rows_.size(); ++i) byRow[i] = &rows_[i];
-        std::stable_sort(byRow.begin(), byRow.end(), [](const Entry* a, const Entry* b) { return a->y < b->y; });
+        auto above = [](const Entry& a, const Entry& b) { return a.y < b.y; };
+        if (std::is_sorted(rows_.begin(), rows_.end(), above)) {
+            for (size_t i = 0; i < rows_.size(); ++i) byRow[i] = &rows_[i];
+        } else {
+            std::vector<uint32_t> start(static_cast<size_t>(clip_.Height()) + 1, 0);
+            for (const Entry& e : rows_) ++start[static_cast<size_t>(e.y - clip_.Top) + 1];
+            for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+            for (const Entry& e : rows_) byRow[start[static_cast<size_t>(e.y - clip_.Top)]++] = &e;
+        }
 
         int64_t y = count ? columnTop_ : INT64_MAX;
         int64_t end = count ? columnBottom_ : INT64_MIN;
@@ -136,38 +250,36 @@ public:
             if (columns && copies && stop == next + 1 && byRow[next]->x0 >= first && byRow[next]->x1 <= int64_t{last} + 1) {
                 const Entry& e = *byRow[next++];
                 const size_t a = static_cast<size_t>(e.x0 - first), b = static_cast<size_t>(e.x1 - first);
-                std::memcpy(row + first, p, a * 4);
+                CopyRun(row + first, p, a);
                 FillRun(row + e.x0, b - a, StepOf(mode, e.colour).put);
-                std::memcpy(row + e.x1, p + b, (count - b) * 4);
+                CopyRun(row + e.x1, p + b, count - b);
                 continue;
             }
             if (columns) {
                 uint32_t* d = row + first;
                 if (copies) {
-                    std::memcpy(d, p, count * 4);
+                    CopyRun(d, p, count);
                 } else {
                     for (size_t i = 0; i < count; ++i) d[i] = (d[i] & k[i]) ^ p[i];
                 }
             }
-            for (; next < stop; ++next) {
-                const Entry& e = *byRow[next];
-                const Step op = StepOf(mode, e.colour);
-                if (op.keep == 0) FillRun(row + e.x0, static_cast<size_t>(e.x1 - e.x0), op.put);
-                else for (int32_t x = e.x0; x < e.x1; ++x) row[x] = (row[x] & op.keep) ^ op.put;
-            }
+            for (; next < stop; ++next) DrawRow(row, *byRow[next], StepOf(mode, byRow[next]->colour));
         }
 
-        const TColor current = canvas_.Pen.Color();
-        const int32_t top = static_cast<int32_t>(columnTop_), bottom = static_cast<int32_t>(columnBottom_);
-        for (const Entry& e : columns_) {
-            canvas_.Pen.SetColor(e.colour);
-            canvas_.Changed({e.x0, top, e.x1, bottom});
+        // The reports, when anything listens: with nothing listening they change nothing.
+        if (canvas_.OnChange) {
+            const TColor current = canvas_.Pen.Color();
+            const int32_t top = static_cast<int32_t>(columnTop_), bottom = static_cast<int32_t>(columnBottom_);
+            for (const Entry& e : columns_) {
+                canvas_.Pen.SetColor(e.colour);
+                canvas_.Changed({e.x0, top, e.x1, bottom});
+            }
+            for (const Entry& e : rows_) {
+                canvas_.Pen.SetColor(e.colour);
+                canvas_.Changed({e.x0, e.y, e.x1, e.y + 1});
+            }
+            canvas_.Pen.SetColor(current);
         }
-        for (const Entry& e : rows_) {
-            canvas_.Pen.SetColor(e.colour);
-            canvas_.Changed({e.x0, e.y, e.x1, e.y + 1});
-        }
-        canvas_.Pen.SetColor(current);
         columns_.clear();
         rows_.clear();
     }
@@ -183,10 +295,17 @@ private:
         uint32_t keep, put;
     };
 
+    // One horizontal stroke's pixels of `row`.
+    static void DrawRow(uint32_t* row, const Entry& e, Step op) {
+        if (op.keep == 0) FillRun(row + e.x0, static_cast<size_t>(e.x1 - e.x0), op.put);
+        else for (int32_t x = e.x0; x < e.x1; ++x) row[x] = (row[x] & op.keep) ^ op.put;
+    }
+
     static Step StepOf(TPenMode mode, TColor colour) {
+        const uint32_t px = PixelOf(colour >= 0 ? colour : ColorToRGB(colour));
         switch (mode) {
-            case pmCopy: return {0, PixelOf(ColorToRGB(colour))};
-            case pmXor: return {~0u, PixelOf(ColorToRGB(colour)) & 0x00FFFFFFu};
+            case pmCopy: return {0, px};
+            case pmXor: return {~0u, px & 0x00FFFFFFu};
             case pmNot: return {~0u, 0x00FFFFFFu};
             default: return {~0u, 0};
         }
@@ -209,6 +328,14 @@ private:
 
 }  // namespace
 
+float ZubDetail::ExtendedFraction(int32_t numerator, int32_t denominator) {
+    return static_cast<float>(Divide(numerator, denominator));
+}
+
+TColor ZubDetail::GradientColour(TColor first, TColor second, float fraction) {
+    return GradientMix(first, second)(fraction);
+}
+
 void SolidFill(TCanvas& canvas, const TRect& rect, TColor colour) {
     SavedBrush keep(canvas);
     // Setting the style and the colour drops any pattern, so the fill is plain.
@@ -226,19 +353,22 @@ void GradientFill(TCanvas& canvas, const TRect& rect, TColor fromColour, TColor 
     // A rectangle without width or height has nothing to fill. Without this test an inverted
     // one would still get strokes in the other direction, drawn backwards from Left (or Top).
     if (w <= 0 || h <= 0) return;
+    const GradientMix mix(fromColour, toColour);
     StrokeBatch strokes(canvas, rect.Top, rect.Bottom);
+    if (horizontal) strokes.Reserve(static_cast<size_t>(w), 0);
+    else strokes.Reserve(0, static_cast<size_t>(h));
     try {
         if (horizontal) {
             // Vertical strokes, left to right; the last one stops a step short of toColour.
-            for (int32_t i = 0; i < w; ++i) {
-                canvas.Pen.SetColor(BlendColour(fromColour, toColour, Fraction(i, w)));
+            ForEachColour(mix, w - 1, w, [&](int32_t i, TColor colour) {
+                canvas.Pen.SetColor(colour);
                 strokes.AddColumn(WrapAdd(rect.Left, i));
-            }
+            });
         } else {
-            for (int32_t i = 0; i < h; ++i) {
-                canvas.Pen.SetColor(BlendColour(fromColour, toColour, Fraction(i, h)));
+            ForEachColour(mix, h - 1, h, [&](int32_t i, TColor colour) {
+                canvas.Pen.SetColor(colour);
                 strokes.AddRow(rect.Left, rect.Right, WrapAdd(rect.Top, i));
-            }
+            });
         }
     } catch (...) {
         strokes.Flush();  // the strokes before the failure stay drawn
@@ -268,16 +398,17 @@ void PyramidFill(TCanvas& canvas, const TRect& rect, TColor fromColour, TColor t
     const int32_t hw = w / 2;
     const int32_t hh = h / 2;
 
+    const GradientMix mix(fromColour, toColour);
     StrokeBatch strokes(canvas, rect.Top, rect.Bottom);
+    if (hw >= 0 && hh >= 0) strokes.Reserve(2 * static_cast<size_t>(hw) + 3, 2 * static_cast<size_t>(hh) + 2);
     try {
         // Sides: a rectangle under 2 wide makes the first fraction 0 / 0, an invalid operation.
         if (hw >= 0) {
-            for (int32_t i = 0; i <= hw; ++i) {
-                canvas.Pen.SetColor(BlendColour(fromColour, toColour, Fraction(i, hw)));
+            ForEachColour(mix, hw, hw, [&](int32_t i, TColor colour) {
+                canvas.Pen.SetColor(colour);
                 strokes.AddColumn(WrapAdd(rect.Left, i));
                 strokes.AddColumn(WrapSub(rect.Right, i));
-                if (i == hw) break;  // hw may be the largest 32-bit value
-            }
+            });
         }
 
         // Centre of an odd width, in the pen colour the sides left behind.
@@ -288,7 +419,7 @@ void PyramidFill(TCanvas& canvas, const TRect& rect, TColor fromColour, TColor t
         if (hh >= 0) {
             for (int32_t j = 0; j <= hh; ++j) {
                 const int32_t inset = RoundOff(Divide(WrapMul(j, hw), hh));
-                canvas.Pen.SetColor(BlendColour(fromColour, toColour, Fraction(j, hh)));
+                canvas.Pen.SetColor(mix(GradientFraction(j, hh)));
                 const int32_t xl = WrapAdd(rect.Left, inset);
                 const int32_t xr = WrapSub(rect.Right, inset);
                 strokes.AddRow(xl, xr, WrapAdd(rect.Top, j));
