@@ -92,7 +92,7 @@ TEST(FillRect, HatchStyles) {
     }
 }
 
-TEST(FillRect, PatternTilesFromOriginAndXorUndoes) {
+TEST(FillRect, PatternTilesFromOrigin) {
     TBitmap pattern;
     pattern.SetSize(2, 1);
     pattern.Canvas().SetPixel(0, 0, clRed);
@@ -102,23 +102,6 @@ TEST(FillRect, PatternTilesFromOriginAndXorUndoes) {
     bmp.Canvas().Brush.SetBitmap(&pattern);
     bmp.Canvas().FillRect(Rect(1, 0, 5, 2));
     EXPECT_EQ(AsciiGrid(bmp.Surface(), bmp.Surface().Bounds(), kLegend), Rows({".brbr", ".brbr"}));
-
-    TBitmap noisy;
-    noisy.SetSize(13, 7);
-    std::mt19937 rng(7);
-    for (int y = 0; y < 7; ++y)
-        for (int x = 0; x < 13; ++x) noisy.ScanLine(y)[x] = PixelOf(static_cast<TColor>(rng() & 0xFFFFFF));
-    TBitmap before;
-    before.Assign(noisy);
-    noisy.Canvas().Pen.SetMode(pmXor);
-    for (TBrushStyle s : {bsSolid, bsCross, bsDiagCross}) {
-        noisy.Canvas().Brush.SetStyle(s);
-        noisy.Canvas().Brush.SetColor(clRed);
-        noisy.Canvas().FillRect(Rect(-3, 2, 40, 6));
-        noisy.Canvas().FillRect(Rect(-3, 2, 40, 6));
-    }
-    for (int y = 0; y < 7; ++y)
-        for (int x = 0; x < 13; ++x) ASSERT_EQ(noisy.ScanLine(y)[x], before.ScanLine(y)[x]);
 }
 
 TEST(FillRect, ClearBrushAndClipRect) {

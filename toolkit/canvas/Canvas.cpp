@@ -29,7 +29,7 @@ void TCanvas::SetPixel(int x, int y, TColor color) {
 void TCanvas::FillRect(const TRect& r) {
     const TRect box = IntersectRect(NormalizedRect(r), ClipRect());
     if (IsRectEmpty(box)) return;
-    raster::BrushPainter brush(*this);
+    raster::BrushPainter brush(*this, pmCopy);  // the brush alone: the pen mode does not apply
     if (!brush.Visible()) return;
     if (box.Left == 0 && box.Right == surface_->Stride() && brush.IsPlainCopy()) {
         // Whole rows with nothing between them are one contiguous run of pixels: fill it in

@@ -63,7 +63,8 @@ public:
     // the ray through (x3, y3) to the ray through (x4, y4), both from the centre.
     void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
 
-    // Brush only.
+    // Brush only, always copied: the pen's raster mode applies to the pen and to the fill of
+    // closed figures, not to these.
     void FillRect(const TRect& r);
     // fsSurface: fills the 4-connected area of pixels of exactly `color` holding (x, y).
     // fsBorder: fills outward from (x, y) up to pixels of `color`.

@@ -301,7 +301,7 @@ void DrawRoundFigure(TCanvas& c, const RoundShape& shape) {
     TSurface* surf = c.Surface();
     const TRect clip = c.ClipRect();
     if (!surf || IsRectEmpty(clip) || shape.Empty()) return;
-    const BrushPainter brush(c);
+    const BrushPainter brush(c, c.Pen.Mode());
     const TPen& pen = c.Pen;
     const bool penOn = pen.Style() != psClear && pen.Mode() != pmNop;
     const int width = std::max(1, pen.Width());

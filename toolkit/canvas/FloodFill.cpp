@@ -91,7 +91,7 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
     const uint32_t target = raster::DrawPixel(color) & 0x00FFFFFFu;
     const uint8_t flip = style == fsSurface ? 0 : 1;  // fsBorder fills what is NOT the colour
     if ((((surface_->ScanLine(y)[x] & 0x00FFFFFFu) == target) ^ flip) == 0) return;
-    const raster::BrushPainter brush(*this);
+    const raster::BrushPainter brush(*this, pmCopy);  // a brush-only fill: the pen mode does not apply
     if (!brush.Visible()) return;
 
     // Mask of the clip rectangle: which pixels may be filled.

@@ -56,7 +56,7 @@ void HatchSpan(uint32_t* row, int x0, int x1, uint8_t bits, uint32_t px) {
 
 }  // namespace
 
-BrushPainter::BrushPainter(TCanvas& c) : s_(*c.Surface()), mode_(c.Pen.Mode()) {
+BrushPainter::BrushPainter(TCanvas& c, TPenMode mode) : s_(*c.Surface()), mode_(mode) {
     const TBitmap* pattern = c.Brush.Bitmap();
     if (pattern && !pattern->Empty()) {
         kind_ = Kind::Pattern;

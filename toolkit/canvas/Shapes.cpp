@@ -150,7 +150,7 @@ void TCanvas::Polygon(const TPoint* points, int lastIndex) {
     }
     const std::vector<raster::Span>& ring = outline.Spans();
 
-    const raster::BrushPainter brush(*this);
+    const raster::BrushPainter brush(*this, Pen.Mode());
     TRect fill{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};  // bounds of the fill's spans
     if (brush.Visible() && n >= 3) {
         size_t at = 0;

@@ -2,7 +2,7 @@
 //
 // Every primitive clips once, then hands horizontal spans [x0, x1) of one row to a painter
 // chosen once for the primitive: the pen painter (one pixel value, a raster mode) or the brush
-// painter (solid, hatch or pattern, with the pen's raster mode). The mode is a template
+// painter (solid, hatch or pattern, in the pen's raster mode or in copy mode). The mode is a template
 // parameter of the inner loops, never tested per pixel.
 #pragma once
 #include <algorithm>
@@ -65,11 +65,12 @@ private:
     TPenMode mode_;
 };
 
-// The canvas's brush with the pen's raster mode; hatches and patterns are tiled from the
-// canvas origin. Spans must be clipped by the caller.
+// The canvas's brush in a raster mode; hatches and patterns are tiled from the canvas origin.
+// The fill of a closed figure takes the pen's mode; the operations that use the brush alone
+// (FillRect, FloodFill) copy it, whatever the pen's mode. Spans must be clipped by the caller.
 class BrushPainter {
 public:
-    explicit BrushPainter(TCanvas& c);
+    BrushPainter(TCanvas& c, TPenMode mode);
     // False for a clear brush: nothing to paint.
     bool Visible() const { return kind_ != Kind::None; }
     void Span(int y, int x0, int x1) const;
