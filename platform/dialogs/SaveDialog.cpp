@@ -3,8 +3,10 @@
 #include "platform/dialogs/SaveDialog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QSettings>
 #include <QStringList>
 #include <utility>
 
@@ -29,12 +31,31 @@ QStringList QtFilters(const std::string& filter) {
     return out;
 }
 
+// Qt's file dialog keeps the folder it was last in, its history of folders and its layout in
+// a settings file of the user's, and opens in that last folder when it is given none. Our
+// dialog remembers nothing from one save to the next, nor from one run to the next: the
+// user's settings files are sent where none can be created or read (a path under a file), so
+// the dialog writes none and finds none. The program itself keeps no settings.
+void ForgetFileDialogSettings() {
+    static const bool done = [] {
+        for (const QSettings::Format f : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(f, QSettings::UserScope, QStringLiteral("/dev/null"));
+        return true;
+    }();
+    (void)done;
+}
+
+// The folder the dialog opens in: the one asked for, or else the current folder.
+QString StartFolder(const TSaveDialog& d) {
+    return d.InitialDir().empty() ? QDir::currentPath() : QFile::decodeName(d.InitialDir().c_str());
+}
+
 // The real dialog. Returns the chosen name in the file system's encoding, or nothing.
 bool RunFileDialog(const TSaveDialog& d, std::string& chosen) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         throw Exception("The save dialog needs the application to be running");
-    QFileDialog dlg(QApplication::activeWindow(), QString::fromStdString(d.Title()),
-                    QFile::decodeName(d.InitialDir().c_str()));
+    ForgetFileDialogSettings();
+    QFileDialog dlg(QApplication::activeWindow(), QString::fromStdString(d.Title()), StartFolder(d));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setOption(QFileDialog::DontConfirmOverwrite);
     // The filter entry shows its description only, as written.

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include "platform/dialogs/SaveDialog.h"
@@ -206,6 +207,69 @@ TEST_F(RealSaveDialogTest, OpensInTheInitialFolder) {
     }));
     EXPECT_EQ(shownDir.toStdString(), dir.string());
     EXPECT_EQ(d.FileName(), (dir / "relative.JPG").string());
+}
+
+// The dialog opens in the current folder every time: a folder the user went into in an
+// earlier dialog, confirmed or cancelled, is not remembered, and a plain name is a name in the
+// current folder.
+TEST_F(RealSaveDialogTest, OpensInTheCurrentFolderEveryTimeWhateverTheLastDialogVisited) {
+    const fs::path old = fs::current_path();
+    const fs::path current = dir / "current", elsewhere = dir / "elsewhere";
+    fs::create_directories(current);
+    fs::create_directories(elsewhere);
+    fs::current_path(current);
+    struct Visit {
+        const char* name;
+        bool confirm;
+    };
+    for (const Visit v : {Visit{"cancelled", false}, Visit{"confirmed", true}}) {
+        SCOPED_TRACE(v.name);
+        TSaveDialog first;
+        SetUpAsTheProgramDoes(first);
+        // Into the other folder by typing it, as a user does, then cancel or save there.
+        Run(first, [&](QFileDialog* dlg) {
+            Type(dlg, elsewhere.string());
+            if (v.confirm) Type(dlg, "there");
+            else QTest::keyClick(dlg, Qt::Key_Escape);
+        });
+        TSaveDialog second;
+        SetUpAsTheProgramDoes(second);
+        QString shownDir;
+        const bool ok = Run(second, [&](QFileDialog* dlg) {
+            shownDir = dlg->directory().absolutePath();
+            Type(dlg, "plain");
+        });
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(shownDir.toStdString(), current.string());
+        EXPECT_EQ(second.FileName(), (current / "plain.JPG").string());
+    }
+    EXPECT_TRUE(leftOpen.empty());
+    fs::current_path(old);
+}
+
+// The dialog keeps nothing between runs of the program either: it writes no settings file
+// and reads none that an earlier run (or another program) left.
+TEST_F(RealSaveDialogTest, KeepsNoSettingsFile) {
+    const fs::path config = dir / "config";
+    fs::create_directories(config);
+    const fs::path settings = config / "QtProject.conf";
+    std::ofstream(settings) << "[FileDialog]\nlastVisited=file://" << (dir / "config").string() << "\n";
+    const std::string before = [&] { std::ifstream in(settings); return std::string(std::istreambuf_iterator<char>(in), {}); }();
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const fs::path old = fs::current_path();
+    fs::current_path(dir);
+    TSaveDialog d;
+    SetUpAsTheProgramDoes(d);
+    QString shownDir;
+    EXPECT_FALSE(Run(d, [&](QFileDialog* dlg) {
+        shownDir = dlg->directory().absolutePath();
+        QTest::keyClick(dlg, Qt::Key_Escape);
+    }));
+    fs::current_path(old);
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(shownDir.toStdString(), dir.string());
+    const std::string after = [&] { std::ifstream in(settings); return std::string(std::istreambuf_iterator<char>(in), {}); }();
+    EXPECT_EQ(after, before) << "the dialog wrote its settings";
 }
 
 }  // namespace
