@@ -24,8 +24,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -68,7 +70,9 @@ constexpr NamedColour kColours[] = {
     {"Blue", clBlue},   {"Fuchsia", clFuchsia}, {"Aqua", clAqua},   {"White", clWhite},
 };
 
-constexpr int kListSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+// The sizes offered in the list, as the desktop's font dialogs offer them; any other size in
+// the dialog's range can be typed.
+constexpr int kListSizes[] = {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 const char* const kStyles[] = {"Regular", "Italic", "Bold", "Bold Italic"};
 
 QColor QColorOf(TColor c) {
@@ -79,6 +83,36 @@ QColor QColorOf(TColor c) {
 int StyleIndexOf(TFontStyles s) { return ((s & fsBold) ? 2 : 0) + ((s & fsItalic) ? 1 : 0); }
 
 int ClampSize(int points) { return std::clamp(points, kFontDialogMinSize, kFontDialogMaxSize); }
+
+// The sample text in its font: at its own size where it fits the box, otherwise scaled down
+// until it does, so that the whole text shows whatever the size.
+class SampleLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        const QRect box = contentsRect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
+        const QRect ink = fontMetrics().boundingRect(box, static_cast<int>(alignment()), text());
+        if (box.contains(ink)) {
+            QLabel::paintEvent(e);
+            return;
+        }
+        const qreal scale = std::min(static_cast<qreal>(box.width()) / ink.width(),
+                                     static_cast<qreal>(box.height()) / ink.height());
+        QPainter p(this);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(font());
+        p.setPen(palette().color(QPalette::WindowText));
+        p.translate(box.center());
+        p.scale(scale, scale);
+        p.translate(-ink.center());
+        p.drawText(ink, static_cast<int>(alignment()), text());
+    }
+
+private:
+    static constexpr int kMargin = 4;
+};
 
 // The widgets of one showing. Object names let tests find them.
 class FontDialogWidget : public QDialog {
@@ -91,6 +125,8 @@ public:
 
         families_ = new QListWidget(this);
         families_->setObjectName(QStringLiteral("familyList"));
+        // The font's own name, as the caller names it, listed first where no family of that
+        // name is installed, so that OK without a change keeps it.
         const std::string shown = FontDialogFamilyFor(font);
         std::vector<std::string> names = InstalledFamilies();
         if (std::none_of(names.begin(), names.end(), [&](const std::string& n) { return SameName(n, shown); }))
@@ -117,6 +153,7 @@ public:
         sizes_ = new QListWidget(sizeBox);
         sizes_->setObjectName(QStringLiteral("sizeList"));
         for (int s : kListSizes) sizes_->addItem(QString::number(s));
+        SelectListedSize();
         sizeLayout->addWidget(sizeEdit_);
         sizeLayout->addWidget(sizes_);
         grid->addWidget(Titled(QStringLiteral("&Size:"), sizeBox), 0, 2);
@@ -135,17 +172,19 @@ public:
         FillColours(font.Color());
         effectsLayout->addWidget(strikeOut_);
         effectsLayout->addWidget(underline_);
-        effectsLayout->addWidget(new QLabel(QStringLiteral("&Colour:"), effectsBox));
+        auto* colourLabel = new QLabel(QStringLiteral("&Colour:"), effectsBox);
+        colourLabel->setBuddy(colours_);  // the mnemonic of a label works through its buddy
+        effectsLayout->addWidget(colourLabel);
         effectsLayout->addWidget(colours_);
         effectsBox->setVisible(effects);
         grid->addWidget(effectsBox, 1, 0);
 
         auto* sampleBox = new QGroupBox(QStringLiteral("Sample"), this);
         auto* sampleLayout = new QVBoxLayout(sampleBox);
-        sample_ = new QLabel(QStringLiteral("AaBbYyZz"), sampleBox);
+        sample_ = new SampleLabel(QStringLiteral("AaBbYyZz"), sampleBox);
         sample_->setObjectName(QStringLiteral("sampleLabel"));
         sample_->setAlignment(Qt::AlignCenter);
-        sample_->setFixedSize(240, 72);  // a large size shows a part, it does not grow the dialog
+        sample_->setFixedSize(240, 72);  // a large size is scaled down to fit, not grown
         sampleLayout->addWidget(sample_);
         grid->addWidget(sampleBox, 1, 1, 1, 2);
 
@@ -160,7 +199,10 @@ public:
         connect(sizes_, &QListWidget::currentTextChanged, this, [this](const QString& t) {
             if (!t.isEmpty()) sizeEdit_->setText(t);
         });
-        connect(sizeEdit_, &QLineEdit::textChanged, this, [this] { Update(); });
+        connect(sizeEdit_, &QLineEdit::textChanged, this, [this] {
+            SelectListedSize();
+            Update();
+        });
         connect(strikeOut_, &QCheckBox::toggled, this, [this] { Update(); });
         connect(underline_, &QCheckBox::toggled, this, [this] { Update(); });
         connect(colours_, &QComboBox::currentIndexChanged, this, [this] { Update(); });
@@ -180,11 +222,38 @@ public:
         if (underline_->isChecked()) s |= fsUnderline;
         if (strikeOut_->isChecked()) s |= fsStrikeOut;
         f.SetStyle(s);
-        f.SetColor(static_cast<TColor>(colours_->currentData().toInt()));
+        // The colour the dialog opened with stays exactly as it was (a system colour is
+        // shown as the basic colour it resolves to) until another is picked.
+        if (colours_->currentIndex() == openingColour_) f.SetColor(font_.Color());
+        else f.SetColor(static_cast<TColor>(colours_->currentData().toInt()));
         return f;
     }
 
+protected:
+    // The list can bring its current size into view only once it has its size on the screen.
+    void showEvent(QShowEvent* e) override {
+        QDialog::showEvent(e);
+        if (sizes_->currentItem() != nullptr) sizes_->scrollToItem(sizes_->currentItem(), QAbstractItemView::PositionAtCenter);
+    }
+
 private:
+    // Selects the size the entry shows in the list and brings it into view; a size the list
+    // does not hold leaves it without a selection, scrolled to the nearest size it holds.
+    void SelectListedSize() {
+        const int size = sizeEdit_->text().toInt();
+        int nearest = 0;
+        for (int i = 0; i < sizes_->count(); ++i)
+            if (std::abs(kListSizes[i] - size) < std::abs(kListSizes[nearest] - size)) nearest = i;
+        const QSignalBlocker quiet(sizes_);  // selecting must not write the entry back
+        if (kListSizes[nearest] == size) {
+            sizes_->setCurrentRow(nearest);
+        } else {
+            sizes_->setCurrentRow(-1);
+            sizes_->clearSelection();
+        }
+        sizes_->scrollToItem(sizes_->item(nearest), QAbstractItemView::PositionAtCenter);
+    }
+
     QWidget* Titled(const QString& title, QWidget* content) {
         auto* box = new QWidget(this);
         auto* layout = new QVBoxLayout(box);
@@ -207,6 +276,7 @@ private:
         if (match < 0) AddColour(QStringLiteral("Custom"), current);
         for (const NamedColour& c : kColours) AddColour(QString::fromLatin1(c.name), c.color);
         colours_->setCurrentIndex(match < 0 ? 0 : match);
+        openingColour_ = colours_->currentIndex();
     }
 
     void AddColour(const QString& name, TColor c) {
@@ -240,6 +310,7 @@ private:
     QCheckBox* strikeOut_ = nullptr;
     QCheckBox* underline_ = nullptr;
     QComboBox* colours_ = nullptr;
+    int openingColour_ = -1;
     QLabel* sample_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
 };
@@ -250,7 +321,7 @@ std::string FontDialogFamilyFor(const TFont& font) {
     const std::vector<std::string> installed = InstalledFamilies();
     for (const std::string& n : installed)
         if (SameName(n, font.Name())) return n;
-    return fontengine::FamilyFor(font);
+    return font.Name();
 }
 
 bool TFontDialog::Execute() {

@@ -39,9 +39,10 @@ private:
     TFontDialogOptions options_ = fdEffects;
 };
 
-// The installed family the dialog shows selected for a font: the font's name when a family of
-// that name is installed, otherwise the family the canvas draws it with ("MS Sans Serif" is
-// drawn with a plain sans-serif face such as Liberation Sans).
+// The family the dialog shows selected for a font: the installed family of the font's name, in
+// the spelling of the installed one, or else the font's name itself, listed first ("MS Sans
+// Serif", which the canvas draws with a plain sans-serif face such as Liberation Sans), so
+// that the dialog opens on the font as its caller names it and OK without a change keeps it.
 std::string FontDialogFamilyFor(const TFont& font);
 
 // Test seam: while a hook is set, Execute calls it instead of showing the dialog. The hook sees

@@ -77,13 +77,19 @@ void TypeSize(QDialog* dlg, const char* text) {
     QTest::keyClicks(edit, QString::fromLatin1(text));
 }
 
+// The installed families the dialog lists (without the panel font's own name, which it lists
+// first when no family of that name is installed).
 std::vector<std::string> ListedFamilies() {
     std::vector<std::string> names;
     TFontDialog d;
     d.SetFont(PanelFont());
+    const bool ownNameInstalled = fontengine::FamilyFor(PanelFont()) == PanelFont().Name();
     RunReal(d, [&](QDialog* dlg) {
         auto* list = Child<QListWidget>(dlg, "familyList");
-        for (int i = 0; i < list->count(); ++i) names.push_back(list->item(i)->text().toStdString());
+        for (int i = 0; i < list->count(); ++i) {
+            const std::string name = list->item(i)->text().toStdString();
+            if (ownNameInstalled || name != PanelFont().Name()) names.push_back(name);
+        }
         dlg->reject();
     });
     return names;
@@ -94,12 +100,14 @@ bool Installed(const std::string& family) {
     return std::find(names.begin(), names.end(), family) != names.end();
 }
 
-TEST(FontDialogFamily, ShownFamilyIsTheInstalledNameOrWhatTheCanvasDrawsWith) {
+TEST(FontDialogFamily, ShownFamilyIsTheInstalledSpellingOrTheFontsOwnName) {
     EnsureApp();
     TFont f = PanelFont();
-    EXPECT_EQ(FontDialogFamilyFor(f), fontengine::FamilyFor(f));
-    if (Installed("Liberation Sans")) {
-        EXPECT_EQ(FontDialogFamilyFor(f), "Liberation Sans");
+    // "MS Sans Serif" is not installed here: the canvas draws it with another face, and the
+    // dialog shows it by its own name.
+    if (!Installed(f.Name())) {
+        EXPECT_NE(fontengine::FamilyFor(f), f.Name());
+        EXPECT_EQ(FontDialogFamilyFor(f), "MS Sans Serif");
     }
     if (!Installed("DejaVu Serif")) GTEST_SKIP() << "DejaVu Serif is not installed";
     f.SetName("dejavu serif");
@@ -303,6 +311,100 @@ TEST(RealFontDialog, WithoutEffectsTheyAreHiddenAndKept) {
     EXPECT_FALSE(effectsShown);
     EXPECT_EQ(d.Font().Style(), fsBold | fsUnderline);
     EXPECT_EQ(d.Font().Color(), clRed);
+}
+
+// Every label with a mnemonic shows it underlined, which a label does only when it has a
+// buddy to give the focus to; without one it prints the ampersand.
+TEST(RealFontDialog, EveryLabelShowsItsMnemonic) {
+    TFontDialog d;
+    d.SetFont(PanelFont());
+    std::vector<std::string> withoutBuddy;
+    int labels = 0;
+    RunReal(d, [&](QDialog* dlg) {
+        for (QLabel* label : dlg->findChildren<QLabel*>()) {
+            if (!label->text().contains(QLatin1Char('&'))) continue;
+            ++labels;
+            if (label->buddy() == nullptr) withoutBuddy.push_back(label->text().toStdString());
+        }
+        dlg->reject();
+    });
+    EXPECT_EQ(labels, 4);  // font, style, size, colour
+    EXPECT_EQ(withoutBuddy, std::vector<std::string>{});
+}
+
+// The list offers the small sizes too, and shows the current size selected and in view; a
+// size it does not offer is shown in the entry alone and kept by OK.
+TEST(RealFontDialog, SizeListSelectsAndShowsTheCurrentSize) {
+    for (const int size : {6, 7, 8, 28, 48, 72, 13}) {
+        SCOPED_TRACE(size);
+        TFont start = PanelFont();
+        start.SetSize(size);
+        TFontDialog d;
+        d.SetFont(start);
+        QString entry, selected;
+        bool inView = false;
+        ASSERT_TRUE(RunReal(d, [&](QDialog* dlg) {
+            auto* sizes = Child<QListWidget>(dlg, "sizeList");
+            entry = Child<QLineEdit>(dlg, "sizeEdit")->text();
+            selected = Current(sizes);
+            if (QListWidgetItem* item = sizes->findItems(QString::number(size), Qt::MatchExactly).value(0))
+                inView = sizes->viewport()->rect().contains(sizes->visualItemRect(item));
+            QTest::mouseClick(Ok(dlg), Qt::LeftButton);
+        }));
+        EXPECT_EQ(entry, QString::number(size));
+        if (size == 13) {
+            EXPECT_EQ(selected, QString());
+        } else {
+            EXPECT_EQ(selected, QString::number(size));
+            EXPECT_TRUE(inView) << "the current size is not scrolled into view";
+        }
+        EXPECT_EQ(d.Font().Size(), size);
+    }
+}
+
+// The dialog opens on the font as its caller names it, so OK without a change changes
+// nothing, not even the name of a family the canvas draws with another face.
+TEST(RealFontDialog, OkWithoutAChangeKeepsTheFontAsNamed) {
+    TFont start = PanelFont();
+    start.SetStyle(fsBold | fsUnderline);
+    start.SetSize(10);
+    ASSERT_NE(fontengine::FamilyFor(start), start.Name()) << "the panel's font is installed under its own name";
+    TFontDialog d;
+    d.SetFont(start);
+    QString family;
+    ASSERT_TRUE(RunReal(d, [&](QDialog* dlg) {
+        family = Current(Child<QListWidget>(dlg, "familyList"));
+        QTest::mouseClick(Ok(dlg), Qt::LeftButton);
+    }));
+    EXPECT_EQ(family.toStdString(), start.Name());
+    EXPECT_EQ(d.Font(), start);
+}
+
+// The sample box shows the whole text at every size: its ink keeps clear of the box's edges.
+TEST(RealFontDialog, SampleShowsTheWholeTextAtEverySize) {
+    for (const int size : {8, 36, 72, 400}) {
+        SCOPED_TRACE(size);
+        TFont start = PanelFont();
+        start.SetSize(size);
+        TFontDialog d;
+        d.SetFont(start);
+        QImage shot;
+        RunReal(d, [&](QDialog* dlg) {
+            shot = Child<QLabel>(dlg, "sampleLabel")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            dlg->reject();
+        });
+        ASSERT_FALSE(shot.isNull());
+        const QRgb paper = shot.pixel(0, 0);
+        QRect ink;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixel(x, y) != paper) ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isEmpty()) << "no text drawn";
+        EXPECT_TRUE(shot.rect().adjusted(1, 1, -1, -1).contains(ink))
+            << "ink (" << ink.left() << "," << ink.top() << ")-(" << ink.right() << "," << ink.bottom()
+            << ") reaches the edge of the " << shot.width() << " x " << shot.height() << " sample";
+        if (size == 8) EXPECT_LT(ink.height(), 20) << "a small size is drawn at its own size";
+    }
 }
 
 }  // namespace
