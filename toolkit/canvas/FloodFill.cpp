@@ -107,26 +107,43 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
 
     // Scanline fill with an explicit stack of taken spans whose neighbour rows are still to be
     // looked at. A span is marked taken as soon as it is found, so each pixel is taken once and
-    // the stack never holds more spans than the region has.
-    std::vector<raster::Span> region, stack;
+    // the stack never holds more spans than the region has. A span found from a span of the
+    // row above (or below) need not look at that row again where the two overlap: that part
+    // of it is the finder's own span, taken already.
+    struct Found {
+        raster::Span span;
+        int from, x0, x1;  // the finder's row and columns (an empty range for the first span)
+    };
+    std::vector<raster::Span> region;
+    std::vector<Found> stack;
     region.reserve(256);
     stack.reserve(256);
-    auto take = [&](int r, int at) {
+    auto take = [&](int r, int at, int from, int fx0, int fx1) {
         uint8_t* m = row(r);
         const int x0 = RunStart(m, at), x1 = RunEnd(m, at, W);
         std::memset(m + x0, 2, static_cast<size_t>(x1 - x0));
         region.push_back({r, x0, x1});
-        stack.push_back({r, x0, x1});
+        stack.push_back({{r, x0, x1}, from, fx0, fx1});
         return x1;
     };
-    take(y - clip.Top, x - clip.Left);
+    // Takes every run of fillable pixels of row r that meets [x0, x1), found from `s`.
+    auto scan = [&](int r, int x0, int x1, const raster::Span& s) {
+        if (r < 0 || r >= H || x0 >= x1) return;
+        const uint8_t* m = row(r);
+        for (int at = NextFillable(m, x0, x1); at < x1; at = NextFillable(m, at, x1)) at = take(r, at, s.y, s.x0, s.x1);
+    };
+    take(y - clip.Top, x - clip.Left, -1, 0, 0);
     while (!stack.empty()) {
-        const raster::Span s = stack.back();
+        const Found f = stack.back();
         stack.pop_back();
+        const raster::Span& s = f.span;
         for (int r : {s.y - 1, s.y + 1}) {
-            if (r < 0 || r >= H) continue;
-            const uint8_t* m = row(r);
-            for (int at = NextFillable(m, s.x0, s.x1); at < s.x1; at = NextFillable(m, at, s.x1)) at = take(r, at);
+            if (r != f.from) {
+                scan(r, s.x0, s.x1, s);
+            } else {
+                scan(r, s.x0, std::min(s.x1, f.x0), s);
+                scan(r, std::max(s.x0, f.x1), s.x1, s);
+            }
         }
     }
 

@@ -1,7 +1,34 @@
 #include "toolkit/canvas/internal/Raster.h"
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include "toolkit/canvas/Bitmap.h"
 
 namespace raster {
+
+namespace {
+
+// The forms of FillRun; callers go through the one chosen when the program is loaded.
+#if defined(__x86_64__)
+__attribute__((target("default"))) void FillRunFor(uint32_t* d, int count, uint32_t px) {
+    std::fill(d, d + count, px);
+}
+
+__attribute__((target("avx2"))) void FillRunFor(uint32_t* d, int count, uint32_t px) {
+    if (count < 8) return std::fill(d, d + count, px);
+    const __m256i v = _mm256_set1_epi32(static_cast<int>(px));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), v);
+    // The last (partial) vector ends where the run ends, overlapping the one before.
+    if (i < count) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + count - 8), v);
+}
+#else
+void FillRunFor(uint32_t* d, int count, uint32_t px) { std::fill(d, d + count, px); }
+#endif
+
+}  // namespace
+
+void FillRun(uint32_t* d, int count, uint32_t px) { FillRunFor(d, count, px); }
 
 thread_local WorkCounts Work __attribute__((tls_model("initial-exec")));
 

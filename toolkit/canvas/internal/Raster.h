@@ -17,8 +17,12 @@ namespace raster {
 // The pixel value of a colour as drawn (system colours resolved).
 inline uint32_t DrawPixel(TColor c) { return PixelOf(ColorToRGB(c)); }
 
+// Stores `count` copies of px with vector stores, 256 bits wide where the processor has them
+// (chosen once, when the program is loaded): for runs of some 32 to 511 pixels.
+void FillRun(uint32_t* d, int count, uint32_t px);
+
 // Stores `count` copies of px. Long runs use the processor's string store, which moves
-// whole cache lines as memset does; short runs a plain loop.
+// whole cache lines as memset does; middling ones FillRun, short runs a plain loop.
 inline void FillPixels(uint32_t* d, int count, uint32_t px) {
 #if defined(__x86_64__)
     if (count >= 512) {
@@ -26,6 +30,7 @@ inline void FillPixels(uint32_t* d, int count, uint32_t px) {
         asm volatile("rep stosl" : "+D"(d), "+c"(n) : "a"(px) : "memory");
         return;
     }
+    if (count >= 32) return FillRun(d, count, px);
 #endif
     std::fill(d, d + count, px);
 }
