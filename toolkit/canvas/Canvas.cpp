@@ -79,8 +79,12 @@ void TCanvas::DrawFocusRect(const TRect& r) {
         if (x < clip.Left || x >= clip.Right) return;
         if (y0 < clip.Top) y0 = clip.Top;
         if (y1 > clip.Bottom) y1 = clip.Bottom;
-        for (int64_t y = y0 + ((x + y0) & 1); y < y1; y += 2)
-            surface_->ScanLine(static_cast<int>(y))[x] ^= 0x00FFFFFFu;
+        const int64_t first = y0 + ((x + y0) & 1);
+        if (first >= y1) return;
+        // Every other row down the column: one pointer, two strides a step.
+        const ptrdiff_t step = 2 * static_cast<ptrdiff_t>(surface_->Stride());
+        uint32_t* p = surface_->ScanLine(static_cast<int>(first)) + x;
+        for (int64_t y = first; y < y1; y += 2, p += step) *p ^= 0x00FFFFFFu;
     };
     const int64_t L = r.Left, T = r.Top, R = r.Right, B = r.Bottom;
     invertRow(T, L, R);
