@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
+#include "toolkit/canvas/CanvasRecorder.h"
 
 // The root of every object the forms hand to event handlers as their Sender.
 class TObject {
@@ -31,13 +34,48 @@ enum TShiftStateFlag : unsigned {
 };
 using TShiftState = unsigned;
 
+// An event: the handler bound to it and the handler's name as the code names it. A handler
+// is bound with its name, `btnLine->OnClick = {"btnLineClick", [this](TObject* s) { ... }};`,
+// so that while canvas calls are recorded each run of it is a group of that name
+// (CanvasRecorder.h); one bound without a name runs the same, unrecorded.
+template <class Signature>
+class TEvent;
+template <class... A>
+class TEvent<void(A...)> {
+public:
+    TEvent() = default;
+    TEvent(std::nullptr_t) {}
+    template <class F>
+        requires(!std::is_same_v<std::decay_t<F>, TEvent> && std::is_invocable_v<F&, A...>)
+    TEvent(F handler) : handler_(std::move(handler)) {}
+    template <class F>
+        requires std::is_invocable_v<F&, A...>
+    TEvent(const char* name, F handler) : handler_(std::move(handler)), name_(name) {}
+
+    explicit operator bool() const { return static_cast<bool>(handler_); }
+    const char* Name() const { return name_; }
+
+    void operator()(A... args) const {
+        if (name_ && TCanvasRecorder::Active()) [[unlikely]] {
+            const TCallGroupScope group(name_);
+            handler_(std::forward<A>(args)...);
+            return;
+        }
+        handler_(std::forward<A>(args)...);
+    }
+
+private:
+    std::function<void(A...)> handler_;
+    const char* name_ = nullptr;
+};
+
 // Event signatures. Handlers run through the application's dispatch point, which reports
 // whatever they throw.
-using TNotifyEvent = std::function<void(TObject* Sender)>;
-using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
-using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TNotifyEvent = TEvent<void(TObject* Sender)>;
+using TMouseEvent = TEvent<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 // Setting Key to 0 keeps the key from the controls that would see it next.
-using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
+using TKeyEvent = TEvent<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
 
 // Virtual-key codes of the keys that have no character of their own. Letters are their
 // upper-case ASCII codes ('A' .. 'Z'), digits their ASCII codes ('0' .. '9').
@@ -77,7 +115,8 @@ public:
     TComponent* Components(int index) const { return components_.at(static_cast<size_t>(index)); }
 
     const std::string& Name() const { return name_; }
-    void SetName(const std::string& name) { name_ = name; }
+    // A control that has a canvas gives the canvas its name too (CanvasRecorder.h).
+    virtual void SetName(const std::string& name) { name_ = name; }
 
     // True while the owning form is being built from its description: property changes made
     // then fire no events.

@@ -34,6 +34,11 @@ TControl::~TControl() {
 
 TCanvas* TControl::ScreenCanvas() const { return screen_ ? &screen_->canvas : nullptr; }
 
+void TControl::SetName(const std::string& name) {
+    TComponent::SetName(name);
+    if (screen_) screen_->canvas.SetName(name);
+}
+
 void TControl::SetParent(TWinControl* parent) {
     if (parent == parent_) return;
     if (parent_) {

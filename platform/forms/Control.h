@@ -70,6 +70,8 @@ public:
     bool ParentFont() const { return parentFont_; }
     void SetParentFont(bool p);
 
+    void SetName(const std::string& name) override;
+
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& c);
 

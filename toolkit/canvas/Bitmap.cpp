@@ -9,6 +9,8 @@ constexpr uint64_t kMaxPixels = uint64_t{1} << 28;
 
 TBitmap::TBitmap() : canvas_(&surface_) {}
 
+TBitmap::TBitmap(const std::string& name) : canvas_(&surface_) { canvas_.SetName(name); }
+
 void TBitmap::SetSize(int w, int h) {
     if (w < 0) w = 0;
     if (h < 0) h = 0;
@@ -34,6 +36,7 @@ TColor TBitmap::TransparentColor() const {
 }
 
 void TBitmap::Assign(const TBitmap& other) {
+    if (canvas_.Recorder()) [[unlikely]] canvas_.Recorder()->BitmapCall(canvas_, "Assign", other);
     if (&other == this) return;
     TSurface copy;
     copy.Resize(other.Width(), other.Height(), 0, other.surface_.Stride());

@@ -20,6 +20,8 @@ public:
 class TBitmap {
 public:
     TBitmap();
+    // A bitmap shown by `name` in the record of canvas calls (its canvas takes the name).
+    explicit TBitmap(const std::string& name);
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;
 

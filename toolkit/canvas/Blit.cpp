@@ -133,6 +133,7 @@ int64_t Nearest(int64_t i, int64_t m, int64_t n) {
 }  // namespace
 
 void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
+    if (recorder_) [[unlikely]] recorder_->Call(*this, "Draw", x, y, bitmap);
     if (bitmap.Empty() || !surface_) return;
     const TRect clip = ClipRect();
     const int64_t x0 = std::max<int64_t>(x, clip.Left), y0 = std::max<int64_t>(y, clip.Top);
@@ -160,6 +161,7 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
 // Nearest-pixel stretch: destination pixel i of a span of n takes source pixel
 // floor((2i + 1) * m / 2n) of a span of m. A negative width or height on one side mirrors.
 void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect) {
+    if (recorder_) [[unlikely]] recorder_->Call(*this, "CopyRect", dest, source, sourceRect);
     const TSurface* src = source.Surface();
     if (!surface_ || !src || src->Empty()) return;
     const int64_t dw = int64_t{dest.Right} - dest.Left, dh = int64_t{dest.Bottom} - dest.Top;

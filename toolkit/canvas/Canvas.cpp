@@ -16,17 +16,20 @@ void TCanvas::Changed(const TRect& r) {
 }
 
 TColor TCanvas::Pixel(int x, int y) const {
+    if (recorder_) [[unlikely]] recorder_->Call(*this, "Pixels", x, y);
     if (!surface_ || !PtInRect(surface_->Bounds(), {x, y})) return -1;
     return ColorOf(surface_->ScanLine(y)[x]);
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
+    if (recorder_) [[unlikely]] recorder_->Property(*this, "Pixels", x, y, TCallColour{color});
     if (!PtInRect(ClipRect(), {x, y})) return;
     surface_->ScanLine(y)[x] = raster::DrawPixel(color);
     Changed({x, y, x + 1, y + 1});
 }
 
 void TCanvas::FillRect(const TRect& r) {
+    if (recorder_) [[unlikely]] recorder_->Call(*this, "FillRect", r);
     const TRect box = IntersectRect(NormalizedRect(r), ClipRect());
     if (IsRectEmpty(box)) return;
     raster::BrushPainter brush(*this, pmCopy);  // the brush alone: the pen mode does not apply
@@ -48,6 +51,7 @@ void TCanvas::FillRect(const TRect& r) {
 //   .    #      restores the surface exactly. An empty rectangle draws nothing.
 //   #.#.#.
 void TCanvas::DrawFocusRect(const TRect& r) {
+    if (recorder_) [[unlikely]] recorder_->Call(*this, "DrawFocusRect", r);
     if (IsRectEmpty(r) || !surface_) return;
     const TRect clip = ClipRect();
     auto invertRow = [&](int64_t y, int64_t x0, int64_t x1) {

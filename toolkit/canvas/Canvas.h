@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "toolkit/canvas/Brush.h"
+#include "toolkit/canvas/CanvasRecorder.h"
 #include "toolkit/canvas/Font.h"
 #include "toolkit/canvas/Pen.h"
 #include "toolkit/canvas/Surface.h"
@@ -20,6 +21,7 @@ public:
     explicit TCanvas(TSurface* surface = nullptr) : surface_(surface) {}
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
+    ~TCanvas();
 
     TPen Pen;
     TBrush Brush;
@@ -29,6 +31,13 @@ public:
     TSurface* Surface() { return surface_; }
     const TSurface* Surface() const { return surface_; }
     void Bind(TSurface* surface) { surface_ = surface; }
+
+    // The name the record of canvas calls shows the canvas by: its owner's ("bmpDrawing",
+    // "pntOnScreen", the form's). Only named canvases are recorded (CanvasRecorder.h).
+    const std::string& Name() const { return name_; }
+    void SetName(const std::string& name);
+    // The recorder watching the canvas; null while nothing records.
+    TCanvasRecorder* Recorder() const { return recorder_; }
 
     // Drawing is limited to the clip rectangle (and always to the surface).
     void SetClipRect(const TRect& r) { clip_ = r; clipped_ = true; }
@@ -41,7 +50,10 @@ public:
     std::function<void(const TRect&)> OnChange;
 
     // Lines. The last point's pixel is not set.
-    void MoveTo(int x, int y) { PenPos = {x, y}; }
+    void MoveTo(int x, int y) {
+        if (recorder_) [[unlikely]] recorder_->Call(*this, "MoveTo", x, y);
+        PenPos = {x, y};
+    }
     void LineTo(int x, int y);
     // Joins points[0..lastIndex] with the pen. The dash pattern runs on across the joints.
     void Polyline(const TPoint* points, int lastIndex);
@@ -94,7 +106,20 @@ public:
     void Changed(const TRect& r);
 
 private:
+    friend class TCanvasRecorder;
+    // Attaches the recorder (or none) to the canvas and to its pen, brush and font.
+    void Watch(TCanvasRecorder* recorder);
+
     TSurface* surface_;
     TRect clip_{};
     bool clipped_ = false;
+    std::string name_;
+    TCanvasRecorder* recorder_ = nullptr;
+    bool named_ = false;
 };
+
+template <class... A>
+TCallScope::TCallScope(const TCanvas& canvas, const char* name, const A&... args) {
+    if (TCanvasRecorder* r = canvas.Recorder()) [[unlikely]]
+        if (r->BeginRoutine(canvas, name, args...)) recorder_ = r;
+}

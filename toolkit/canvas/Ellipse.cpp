@@ -15,11 +15,13 @@ raster::RoundShape BoxShape(int x1, int y1, int x2, int y2, int64_t rx2, int64_t
 
 // The ellipse inscribed in the box: corners as large as the box.
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+    if (recorder_) [[unlikely]] recorder_->Call(*this, "Ellipse", x1, y1, x2, y2);
     raster::DrawRoundFigure(*this, BoxShape(x1, y1, x2, y2, -1, -1));
 }
 
 // Corner sizes below zero count as zero (square corners); sizes beyond the box are cut to it.
 void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight) {
+    if (recorder_) [[unlikely]] recorder_->Call(*this, "RoundRect", x1, y1, x2, y2, cornerWidth, cornerHeight);
     raster::DrawRoundFigure(*this, BoxShape(x1, y1, x2, y2, cornerWidth < 0 ? 0 : cornerWidth,
                                             cornerHeight < 0 ? 0 : cornerHeight));
 }
@@ -27,6 +29,7 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cor
 // The rays are taken from the box's centre to the points as given (box corners and these
 // points share one grid), y pointing down on screen, so counterclockwise is as the user sees it.
 void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    if (recorder_) [[unlikely]] recorder_->Call(*this, "Arc", x1, y1, x2, y2, x3, y3, x4, y4);
     const raster::RoundShape shape = BoxShape(x1, y1, x2, y2, -1, -1);
     const int64_t cx2 = int64_t(x1) + x2, cy2 = int64_t(y1) + y2;
     const raster::ArcSector sector(2 * int64_t(x3) - cx2, cy2 - 2 * int64_t(y3), 2 * int64_t(x4) - cx2,

@@ -86,6 +86,7 @@ void BuildMaskRow(const uint32_t* src, uint8_t* m, int w, uint32_t target, uint8
 }  // namespace
 
 void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
+    if (recorder_) [[unlikely]] recorder_->Call(*this, "FloodFill", x, y, TCallColour{color}, TCallFillStyle{style});
     const TRect clip = ClipRect();
     if (!surface_ || !PtInRect(clip, {x, y})) return;
     const uint32_t target = raster::DrawPixel(color) & 0x00FFFFFFu;

@@ -3,6 +3,7 @@
 #include "toolkit/canvas/internal/Stroke.h"
 
 void TCanvas::LineTo(int x, int y) {
+    if (recorder_) [[unlikely]] recorder_->Call(*this, "LineTo", x, y);
     const TPoint points[2] = {PenPos, {x, y}};
     const TRect changed = raster::StrokePath(*this, points, 2, false);
     PenPos = {x, y};
@@ -10,6 +11,7 @@ void TCanvas::LineTo(int x, int y) {
 }
 
 void TCanvas::Polyline(const TPoint* points, int lastIndex) {
+    if (recorder_) [[unlikely]] recorder_->Call(*this, "Polyline", TCallPoints{points, lastIndex + 1});
     if (!points || lastIndex < 1) return;
     const TRect changed = raster::StrokePath(*this, points, lastIndex + 1, false);
     if (!IsRectEmpty(changed)) Changed(changed);

@@ -127,11 +127,13 @@ bool IsStyled(const TPen& pen) {
 }  // namespace
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    if (recorder_) [[unlikely]] recorder_->Call(*this, "Rectangle", x1, y1, x2, y2);
     const int64_t l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
     raster::DrawRoundFigure(*this, raster::RoundShape(l, t, r, b, 0, 0));
 }
 
 void TCanvas::Polygon(const TPoint* points, int lastIndex) {
+    if (recorder_) [[unlikely]] recorder_->Call(*this, "Polygon", TCallPoints{points, lastIndex + 1});
     const TRect clip = ClipRect();
     if (!surface_ || !points || lastIndex < 0 || IsRectEmpty(clip)) return;
     const int n = lastIndex + 1;

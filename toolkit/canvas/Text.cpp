@@ -174,6 +174,7 @@ std::vector<BlockLine> SplitBlock(const std::u32string& text, bool singleLine, b
 }  // namespace
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
+    if (recorder_) [[unlikely]] recorder_->Call(*this, "TextOut", x, y, text);
     const std::shared_ptr<Face> face = fontengine::FaceFor(Font);
     const std::u32string chars = fontengine::DecodeText(text, fontengine::IsSymbolFont(Font));
     const int64_t width = face->Width(chars);
@@ -190,12 +191,14 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
 }
 
 TSize TCanvas::TextExtent(const std::string& text) const {
+    if (recorder_) [[unlikely]] recorder_->Call(*this, "TextExtent", text);
     const std::shared_ptr<Face> face = fontengine::FaceFor(Font);
     const std::u32string chars = fontengine::DecodeText(text, fontengine::IsSymbolFont(Font));
     return {Clamp32(face->Width(chars)), face->LineHeight()};
 }
 
 int DrawText(TCanvas& canvas, const std::string& text, TRect& rect, unsigned format) {
+    if (TCanvasRecorder* r = canvas.Recorder()) [[unlikely]] r->Call(canvas, "DrawText", text, rect, TCallTextFormat{format});
     const std::shared_ptr<Face> face = fontengine::FaceFor(canvas.Font);
     std::vector<BlockLine> lines = SplitBlock(fontengine::DecodeText(text, fontengine::IsSymbolFont(canvas.Font)),
                                               (format & DT_SINGLELINE) != 0, (format & DT_NOPREFIX) != 0);

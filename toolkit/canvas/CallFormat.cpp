@@ -1,0 +1,271 @@
+// Formatting of recorded calls; nothing here runs on the drawing path.
+#include "toolkit/canvas/CallFormat.h"
+#include <cstdio>
+#include "toolkit/canvas/Font.h"
+
+namespace {
+
+const char* const kPenStyles[] = {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"};
+const char* const kPenModes[] = {"pmCopy", "pmXor", "pmNot", "pmNop"};
+const char* const kBrushStyles[] = {"bsSolid",     "bsClear",     "bsHorizontal", "bsVertical",
+                                    "bsFDiagonal", "bsBDiagonal", "bsCross",      "bsDiagCross"};
+const char* const kFillStyles[] = {"fsSurface", "fsBorder"};
+
+template <size_t N>
+std::string EnumText(const char* const (&names)[N], int32_t v) {
+    if (v >= 0 && static_cast<size_t>(v) < N) return names[v];
+    return std::to_string(v);
+}
+
+std::string Quoted(const std::string& s) {
+    // Printable runs in quotes, control characters as #n between them: 'one'#13#10'two'.
+    std::string out;
+    bool open = false;
+    for (unsigned char ch : s) {
+        if (ch < 0x20 || ch == 0x7F) {
+            if (open) out += '\'';
+            open = false;
+            out += '#' + std::to_string(ch);
+            continue;
+        }
+        if (!open) out += '\'';
+        open = true;
+        if (ch == '\'') out += '\'';
+        out += static_cast<char>(ch);
+    }
+    if (open) out += '\'';
+    if (out.empty()) out = "''";
+    return out;
+}
+
+std::string FontStylesText(int32_t v) {
+    static const std::pair<unsigned, const char*> styles[] = {
+        {fsBold, "fsBold"}, {fsItalic, "fsItalic"}, {fsUnderline, "fsUnderline"}, {fsStrikeOut, "fsStrikeOut"}};
+    std::string out = "[";
+    for (const auto& [bit, name] : styles) {
+        if (!(static_cast<unsigned>(v) & bit)) continue;
+        if (out.size() > 1) out += ", ";
+        out += name;
+    }
+    return out + "]";
+}
+
+std::string TextFormatText(int32_t v) {
+    static const std::pair<unsigned, const char*> flags[] = {
+        {0x0001, "DT_CENTER"},  {0x0002, "DT_RIGHT"},   {0x0020, "DT_SINGLELINE"},
+        {0x0100, "DT_NOCLIP"},  {0x0400, "DT_CALCRECT"}, {0x0800, "DT_NOPREFIX"}};
+    std::string out;
+    unsigned rest = static_cast<unsigned>(v);
+    for (const auto& [bit, name] : flags) {
+        if (!(rest & bit)) continue;
+        if (!out.empty()) out += " or ";
+        out += name;
+        rest &= ~bit;
+    }
+    if (rest) {
+        if (!out.empty()) out += " or ";
+        out += std::to_string(rest);
+    }
+    return out.empty() ? "DT_LEFT" : out;
+}
+
+class Writer {
+public:
+    explicit Writer(const TCallGroup& g) : g_(g) {}
+
+    std::string Name(int32_t index, const char* none) const {
+        if (index < 0 || static_cast<size_t>(index) >= g_.strings.size()) return none;
+        const std::string& s = g_.strings[static_cast<size_t>(index)];
+        return s.empty() ? "(unnamed)" : s;
+    }
+
+    // The argument at i, moving i past it (a point list takes its points along).
+    std::string Arg(uint32_t& i) const {
+        const TCallArg& a = g_.args[i++];
+        switch (a.kind) {
+            case TCallArgKind::Int: return std::to_string(a.v[0]);
+            case TCallArgKind::Bool: return a.v[0] ? "True" : "False";
+            case TCallArgKind::Colour: return ColourText(a.v[0]);
+            case TCallArgKind::Point: return Point(a);
+            case TCallArgKind::Rect:
+                return "Rect(" + std::to_string(a.v[0]) + ", " + std::to_string(a.v[1]) + ", " +
+                       std::to_string(a.v[2]) + ", " + std::to_string(a.v[3]) + ")";
+            case TCallArgKind::Canvas: return Name(a.v[0], "nil") + ".Canvas";
+            case TCallArgKind::Bitmap: return Name(a.v[0], "nil");
+            case TCallArgKind::Text:
+                return a.v[0] >= 0 && static_cast<size_t>(a.v[0]) < g_.strings.size()
+                           ? Quoted(g_.strings[static_cast<size_t>(a.v[0])])
+                           : "''";
+            case TCallArgKind::PenStyle: return EnumText(kPenStyles, a.v[0]);
+            case TCallArgKind::PenMode: return EnumText(kPenModes, a.v[0]);
+            case TCallArgKind::BrushStyle: return EnumText(kBrushStyles, a.v[0]);
+            case TCallArgKind::FillStyle: return EnumText(kFillStyles, a.v[0]);
+            case TCallArgKind::FontStyles: return FontStylesText(a.v[0]);
+            case TCallArgKind::Charset:
+                if (a.v[0] == DEFAULT_CHARSET) return "DEFAULT_CHARSET";
+                if (a.v[0] == SYMBOL_CHARSET) return "SYMBOL_CHARSET";
+                return std::to_string(a.v[0]);
+            case TCallArgKind::TextFormat: return TextFormatText(a.v[0]);
+            case TCallArgKind::Points: {
+                std::string out = "[";
+                for (int32_t k = 0; k < a.v[0] && i < g_.args.size(); ++k) {
+                    if (k) out += ", ";
+                    out += Point(g_.args[i++]);
+                }
+                return out + "]";
+            }
+        }
+        return "?";
+    }
+
+    // The arguments [from, to) of a record, comma-separated.
+    std::string Args(uint32_t from, uint32_t to) const {
+        std::string out;
+        for (uint32_t i = from; i < to;) {
+            if (!out.empty()) out += ", ";
+            out += Arg(i);
+        }
+        return out;
+    }
+
+    std::string Line(const TCallRecord& r) const {
+        const uint32_t from = r.firstArg, to = r.firstArg + r.argCount;
+        switch (r.kind) {
+            case TCallKind::Call: {
+                const std::string head = Name(r.canvas, "(unnamed)") + ".Canvas." + r.name;
+                // A read of a pixel is an index, not a call.
+                if (std::string_view(r.name) == "Pixels") return head + "[" + Args(from, to) + "]";
+                return head + "(" + Args(from, to) + ")";
+            }
+            case TCallKind::Property: {
+                std::string head = Name(r.canvas, "(unnamed)") + ".Canvas." + r.name;
+                if (r.argCount == 0) return head;
+                // The arguments before the value are indexes: Pixels[10, 20] := clRed.
+                const uint32_t last = LastArg(from, to);
+                if (last > from) head += "[" + Args(from, last) + "]";
+                uint32_t i = last;
+                return head + " := " + Arg(i);
+            }
+            case TCallKind::Bitmap: return Name(r.canvas, "(unnamed)") + "." + r.name + "(" + Args(from, to) + ")";
+            case TCallKind::Routine: return std::string(r.name) + "(" + Args(from, to) + ")";
+            case TCallKind::Handler: return r.name;
+            case TCallKind::End: break;
+        }
+        return {};
+    }
+
+private:
+    static std::string Point(const TCallArg& a) {
+        return "Point(" + std::to_string(a.v[0]) + ", " + std::to_string(a.v[1]) + ")";
+    }
+    // Where the last argument of [from, to) starts (a point list spans several entries).
+    uint32_t LastArg(uint32_t from, uint32_t to) const {
+        uint32_t last = from;
+        for (uint32_t i = from; i < to;) {
+            last = i;
+            const TCallArg& a = g_.args[i++];
+            if (a.kind == TCallArgKind::Points) i += static_cast<uint32_t>(a.v[0]);
+        }
+        return last;
+    }
+
+    const TCallGroup& g_;
+};
+
+}  // namespace
+
+std::string ColourText(TColor colour) {
+    static const std::pair<TColor, const char*> names[] = {
+        {clBlack, "clBlack"},         {clMaroon, "clMaroon"},
+        {clGreen, "clGreen"},         {clOlive, "clOlive"},
+        {clNavy, "clNavy"},           {clPurple, "clPurple"},
+        {clTeal, "clTeal"},           {clGray, "clGray"},
+        {clSilver, "clSilver"},       {clRed, "clRed"},
+        {clLime, "clLime"},           {clYellow, "clYellow"},
+        {clBlue, "clBlue"},           {clFuchsia, "clFuchsia"},
+        {clAqua, "clAqua"},           {clWhite, "clWhite"},
+        {clBtnFace, "clBtnFace"},     {clWindow, "clWindow"},
+        {clWindowText, "clWindowText"}, {clBtnText, "clBtnText"},
+        {clBtnShadow, "clBtnShadow"}, {clBtnHighlight, "clBtnHighlight"},
+        {clHighlight, "clHighlight"}, {clHighlightText, "clHighlightText"},
+        {clGrayText, "clGrayText"},   {cl3DDkShadow, "cl3DDkShadow"},
+        {cl3DLight, "cl3DLight"}};
+    for (const auto& [value, name] : names)
+        if (value == colour) return name;
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "$%08X", static_cast<unsigned>(colour));
+    return hex;
+}
+
+std::string CallHeading(const char* handler, int runs) {
+    std::string h = handler ? handler : "";
+    if (runs > 1) h += " (\u00D7" + std::to_string(runs) + ")";
+    return h;
+}
+
+std::vector<TCallLine> FormatCallGroup(const TCallGroup& group, int runs) {
+    const Writer w(group);
+    std::vector<TCallLine> lines;
+    lines.reserve(group.records.size() + 2);
+    lines.push_back({0, true, false, CallHeading(group.handler, runs)});
+    int depth = 1;
+    for (const TCallRecord& r : group.records) {
+        if (r.kind == TCallKind::End) {
+            if (depth > 1) --depth;
+            continue;
+        }
+        const bool scope = r.kind == TCallKind::Routine || r.kind == TCallKind::Handler;
+        lines.push_back({depth, scope, r.kind == TCallKind::Routine, w.Line(r)});
+        if (scope) ++depth;
+    }
+    if (group.dropped)
+        lines.push_back({1, false, false, "\u2026 " + std::to_string(group.dropped) + " more calls not recorded"});
+    return lines;
+}
+
+std::string TraceText(const std::vector<TCallLine>& lines, size_t shownPerScope) {
+    struct Open {
+        int depth;
+        size_t shown = 0, hidden = 0;
+    };
+    std::vector<Open> open;
+    std::string out;
+    auto close = [&](int depth) {
+        while (!open.empty() && open.back().depth >= depth) {
+            if (open.back().hidden) {
+                out.append(static_cast<size_t>(2 * (open.back().depth + 1)), ' ');
+                out += "\u2026 " + std::to_string(open.back().hidden) + " more\n";
+            }
+            open.pop_back();
+        }
+    };
+    for (const TCallLine& l : lines) {
+        close(l.depth);
+        bool hidden = false;
+        for (Open& o : open) {
+            if (o.shown >= shownPerScope) {
+                ++o.hidden;
+                hidden = true;
+                break;
+            }
+        }
+        if (!hidden) {
+            for (Open& o : open) ++o.shown;
+            out.append(static_cast<size_t>(2 * l.depth), ' ');
+            out += l.text;
+            out += '\n';
+        }
+        // A scope past the limit of an outer one is hidden whole with it.
+        if (l.scope && l.depth >= 1 && !hidden) open.push_back({l.depth});
+        else if (l.scope && l.depth >= 1) open.push_back({l.depth, shownPerScope, 0});
+    }
+    close(0);
+    return out;
+}
+
+int TCallRunCounter::Next(const char* handler) {
+    const std::string name = handler ? handler : "";
+    if (runs_ > 0 && name == last_) return ++runs_;
+    last_ = name;
+    return runs_ = 1;
+}

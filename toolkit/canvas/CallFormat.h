@@ -1,0 +1,52 @@
+// The text of recorded canvas calls, written as the code that made them reads in the canvas
+// interface's notation: the canvas by its owner's name, properties assigned with ":=", colours
+// by name where they have one, strings quoted with single quotes, rectangles and points as
+// Rect(...) and Point(...), toolkit routines with the canvas as their first argument:
+//
+//   pntOnScreenMouseUp
+//     pntOnScreen.Canvas.DrawFocusRect(Rect(104, 50, 300, 200))
+//     bmpDrawing.Canvas.Rectangle(104, 50, 300, 200)
+//     pntOnScreenPaint
+//       pntOnScreen.Canvas.Draw(0, 0, bmpDrawing)
+//   btnGraduClearClick
+//     GradientFill(frmTinker.Canvas, Rect(0, 0, 1016, 741), clRed, clBlue, False)
+//       frmTinker.Canvas.Pen.Width := 1
+//       ...
+#pragma once
+#include <string>
+#include <vector>
+#include "toolkit/canvas/CanvasRecorder.h"
+
+struct TCallLine {
+    int depth;     // 0 the heading, 1 the handler's own calls, deeper for the calls of scopes
+    bool scope;    // the lines that follow one deeper are this routine's or handler's calls
+    bool routine;  // the scope is a toolkit routine's (a nested handler's otherwise)
+    std::string text;
+};
+
+// The heading of a group: the handler's name, with the number of runs in a row past the first
+// ("pntOnScreenMouseMove (×12)").
+std::string CallHeading(const char* handler, int runs);
+
+// The heading and every call of a group, in order.
+std::vector<TCallLine> FormatCallGroup(const TCallGroup& group, int runs);
+
+// The trace's text of formatted lines: two spaces of indent a level, one line each; inside each
+// routine or nested handler the lines past the first `shownPerScope` are summarised as
+// "… N more".
+std::string TraceText(const std::vector<TCallLine>& lines, size_t shownPerScope = 20);
+
+// A colour as code names it: clRed, clBtnFace, else its value in hex ($00FF8000).
+std::string ColourText(TColor colour);
+
+// Counts runs of the same handler in a row.
+class TCallRunCounter {
+public:
+    // The run count of the handler's group that just finished.
+    int Next(const char* handler);
+    void Reset() { last_.clear(); runs_ = 0; }
+
+private:
+    std::string last_;
+    int runs_ = 0;
+};
