@@ -16,14 +16,15 @@ std::string Symbol(unsigned char code) { return std::string(1, static_cast<char>
 }  // namespace
 
 TfrmEasel::TfrmEasel(TComponent* Owner) : TSurfaceForm(Owner) {
+    SetName("frmEasel");
     // ---- initial stuff, with the undo, edit and save buttons below its own controls ----
     InitialStuff = new TInitialStuffPanel(this, *this);
     TPanel* stuff = InitialStuff->pnlInitialStuff;
     btnArmUndo = MakeControl<TButton>(this, stuff, 9, 234, 75, 25, "Arm Undo");
-    btnArmUndo->OnClick = [this](TObject* s) { btnArmUndoClick(s); };
+    btnArmUndo->OnClick = {"btnArmUndoClick", [this](TObject* s) { btnArmUndoClick(s); }};
     btnUndo = MakeControl<TButton>(this, stuff, 100, 234, 75, 25, "Undo");
     btnUndo->SetEnabled(false);
-    btnUndo->OnClick = [this](TObject* s) { btnUndoClick(s); };
+    btnUndo->OnClick = {"btnUndoClick", [this](TObject* s) { btnUndoClick(s); }};
     btnCopy = MakeControl<TButton>(this, stuff, 9, 266, 54, 25, "Copy");
     btnCut = MakeControl<TButton>(this, stuff, 9, 292, 54, 25, "Cut");
     btnPaste = MakeControl<TButton>(this, stuff, 66, 265, 112, 25, "Paste");
@@ -48,7 +49,7 @@ TfrmEasel::TfrmEasel(TComponent* Owner) : TSurfaceForm(Owner) {
                               "RoundRect", "Ellipse", "Polygon", "Floodfill", "TextOut",
                               "(MultiLnTxt)", "(LineWithEnds)", "(ZUB Border)", "(Circle)"});
     rdoMethods->SetItemIndex(0);
-    rdoMethods->OnClick = [this](TObject* s) { rdoMethodsClick(s); };
+    rdoMethods->OnClick = {"rdoMethodsClick", [this](TObject* s) { rdoMethodsClick(s); }};
 
     // The method options lie over the right-hand part of the radio group, beside their items.
     auto makeCornerSpin = [this](int left) {
@@ -70,7 +71,7 @@ TfrmEasel::TfrmEasel(TComponent* Owner) : TSurfaceForm(Owner) {
     ckbLineArrow->SetFont(SymbolCaptionFont(16));
     ckbLineArrow->SetCaption(Symbol(0xE0));  // an arrow
     ckbLineArrow->SetAlignment(taLeftJustify);
-    ckbLineArrow->OnClick = [this](TObject* s) { ckbLineArrowClick(s); };
+    ckbLineArrow->OnClick = {"ckbLineArrowClick", [this](TObject* s) { ckbLineArrowClick(s); }};
     ckbLineArrowSolid = MakeControl<TCheckBox>(this, pnlMethods, 155, 285, 36, 17);
     ckbLineArrowSolid->SetFont(SymbolCaptionFont(16));
     ckbLineArrowSolid->SetCaption(Symbol(0xE8));  // a solid arrow
@@ -78,26 +79,26 @@ TfrmEasel::TfrmEasel(TComponent* Owner) : TSurfaceForm(Owner) {
     ckbLineArrowSolid->SetEnabled(false);
 
     mmoTextToDisplay = MakeControl<TMemo>(this, pnlMethods, 91, 202, 107, 43);
-    mmoTextToDisplay->OnChange = [this](TObject* s) { mmoTextToDisplayChange(s); };
+    mmoTextToDisplay->OnChange = {"mmoTextToDisplayChange", [this](TObject* s) { mmoTextToDisplayChange(s); }};
 
     // ---- the drawing surface ----
     CreateDrawingSurface();
-    pntOnScreen->OnMouseDown = [this](auto... a) { pntOnScreenMouseDown(a...); };
-    pntOnScreen->OnMouseMove = [this](auto... a) { pntOnScreenMouseMove(a...); };
-    pntOnScreen->OnMouseUp = [this](auto... a) { pntOnScreenMouseUp(a...); };
-    pntOnScreen->OnPaint = [this](TObject* s) { pntOnScreenPaint(s); };
+    pntOnScreen->OnMouseDown = {"pntOnScreenMouseDown", [this](auto... a) { pntOnScreenMouseDown(a...); }};
+    pntOnScreen->OnMouseMove = {"pntOnScreenMouseMove", [this](auto... a) { pntOnScreenMouseMove(a...); }};
+    pntOnScreen->OnMouseUp = {"pntOnScreenMouseUp", [this](auto... a) { pntOnScreenMouseUp(a...); }};
+    pntOnScreen->OnPaint = {"pntOnScreenPaint", [this](TObject* s) { pntOnScreenPaint(s); }};
 
     BindEditAndSaveEvents();
 }
 
 void TfrmEasel::FormCreate(TObject*) {
-    bmpLogo = std::make_unique<TBitmap>();
+    bmpLogo = std::make_unique<TBitmap>("bmpLogo");
     if (LoadStartupBitmap(*bmpLogo, "Zub_80x40.bmp")) bmpLogo->SetTransparent(true);
-    bmpPattern = std::make_unique<TBitmap>();
+    bmpPattern = std::make_unique<TBitmap>("bmpPattern");
     LoadStartupBitmap(*bmpPattern, "Brush_8x8.bmp");
 
-    bmpUndo = std::make_unique<TBitmap>();
-    bmpDrawing = std::make_unique<TBitmap>();
+    bmpUndo = std::make_unique<TBitmap>("bmpUndo");
+    bmpDrawing = std::make_unique<TBitmap>("bmpDrawing");
     bmpDrawing->SetWidth(pntOnScreen->Width());
     bmpDrawing->SetHeight(pntOnScreen->Height());
 

@@ -8,14 +8,14 @@
 #include "platform/sound/Beep.h"
 
 void TfrmEasel::BindEditAndSaveEvents() {
-    btnCopy->OnClick = [this](TObject* s) { btnCopyClick(s); };
-    btnCut->OnClick = [this](TObject* s) { btnCopyClick(s); };
-    btnPaste->OnClick = [this](TObject* s) { btnPasteClick(s); };
-    btnPasteTransparent->OnClick = [this](TObject* s) { btnPasteClick(s); };
-    btnFlip->OnClick = [this](TObject* s) { btnFlipClick(s); };
-    btnMirror->OnClick = [this](TObject* s) { btnMirrorClick(s); };
-    btnSave->OnClick = [this](TObject* s) { btnSaveClick(s); };
-    OnKeyUp = [this](TObject* s, WORD& key, TShiftState shift) { FormKeyUp(s, key, shift); };
+    btnCopy->OnClick = {"btnCopyClick", [this](TObject* s) { btnCopyClick(s); }};
+    btnCut->OnClick = {"btnCopyClick", [this](TObject* s) { btnCopyClick(s); }};
+    btnPaste->OnClick = {"btnPasteClick", [this](TObject* s) { btnPasteClick(s); }};
+    btnPasteTransparent->OnClick = {"btnPasteClick", [this](TObject* s) { btnPasteClick(s); }};
+    btnFlip->OnClick = {"btnFlipClick", [this](TObject* s) { btnFlipClick(s); }};
+    btnMirror->OnClick = {"btnMirrorClick", [this](TObject* s) { btnMirrorClick(s); }};
+    btnSave->OnClick = {"btnSaveClick", [this](TObject* s) { btnSaveClick(s); }};
+    OnKeyUp = {"FormKeyUp", [this](TObject* s, WORD& key, TShiftState shift) { FormKeyUp(s, key, shift); }};
 }
 
 // Copy, and Cut when the sender is btnCut. Both need the pointer method and a selection; the
@@ -25,7 +25,7 @@ void TfrmEasel::btnCopyClick(TObject* Sender) {
     {
         const int w = rctMarquee.Right - rctMarquee.Left;
         const int h = rctMarquee.Bottom - rctMarquee.Top;
-        TBitmap piece;  // freed on every path, also when the clipboard cannot be reached
+        TBitmap piece("piece");  // freed on every path, also when the clipboard cannot be reached
         piece.SetSize(w, h);
         piece.Canvas().CopyRect(Rect(0, 0, w, h), bmpDrawing->Canvas(), rctMarquee);
         Clipboard()->Assign(piece);
@@ -46,7 +46,7 @@ void TfrmEasel::btnPasteClick(TObject* Sender) {
     }
     // The pick-up exists before the clipboard is read: when reading fails (a damaged or
     // oversized image) it stays empty, draws nothing and goes with the next drop.
-    bmpPickup = std::make_unique<TBitmap>();
+    bmpPickup = std::make_unique<TBitmap>("bmpPickup");
     Clipboard()->AssignTo(*bmpPickup);
     bmpPickup->SetTransparent(Sender == btnPasteTransparent);
     if (bmpPickup->Transparent()) bmpPickup->SetTransparentColor(PenBrushFont->cgrBrushColour->BackgroundColor());

@@ -9,6 +9,7 @@ enum { kMarquee = 0, kSingleLine = 1, kLotsOfLines = 2 };
 }
 
 TfrmElastic::TfrmElastic(TComponent* Owner) : TSurfaceForm(Owner) {
+    SetName("frmElastic");
     pnlMethods = MakeControl<TPanel>(this, this, 814, 44, 200, 348);
 
     rdoMethods = MakeControl<TRadioGroup>(this, pnlMethods, 4, 7, 192, 334, "RubberBand types");
@@ -20,9 +21,9 @@ TfrmElastic::TfrmElastic(TComponent* Owner) : TSurfaceForm(Owner) {
     rdoMethods->SetItemIndex(0);
 
     CreateDrawingSurface();
-    pntOnScreen->OnMouseDown = [this](auto... a) { pntOnScreenMouseDown(a...); };
-    pntOnScreen->OnMouseMove = [this](auto... a) { pntOnScreenMouseMove(a...); };
-    pntOnScreen->OnMouseUp = [this](auto... a) { pntOnScreenMouseUp(a...); };
+    pntOnScreen->OnMouseDown = {"pntOnScreenMouseDown", [this](auto... a) { pntOnScreenMouseDown(a...); }};
+    pntOnScreen->OnMouseMove = {"pntOnScreenMouseMove", [this](auto... a) { pntOnScreenMouseMove(a...); }};
+    pntOnScreen->OnMouseUp = {"pntOnScreenMouseUp", [this](auto... a) { pntOnScreenMouseUp(a...); }};
 }
 
 void TfrmElastic::FormCreate(TObject*) {

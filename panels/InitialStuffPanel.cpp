@@ -65,15 +65,15 @@ TInitialStuffPanel::TInitialStuffPanel(TForm* form, TInitialStuffHost& host, con
     ccFrom = MakeSwatch(form, p, 85);
     ccTo = MakeSwatch(form, p, 211);
 
-    btnFromColour->OnClick = [this](TObject* s) { btnFromColourClick(s); };
-    btnToColour->OnClick = [this](TObject* s) { btnToColourClick(s); };
-    btnSolidClear->OnClick = [this](TObject* s) { btnSolidClearClick(s); };
-    btnLine->OnClick = [this](TObject* s) { btnLineClick(s); };
-    btnLines->OnClick = [this](TObject* s) { btnLinesClick(s); };
-    btnGraduClear->OnClick = [this](TObject* s) { btnGraduClearClick(s); };
-    btnPyramidClear->OnClick = [this](TObject* s) { btnPyramidClearClick(s); };
-    btnStatusBar->OnClick = [this](TObject* s) { btnStatusBarClick(s); };
-    if (layout.solidFollowsArrow) ckbArrow->OnClick = [this](TObject* s) { ckbArrowClick(s); };
+    btnFromColour->OnClick = {"btnFromColourClick", [this](TObject* s) { btnFromColourClick(s); }};
+    btnToColour->OnClick = {"btnToColourClick", [this](TObject* s) { btnToColourClick(s); }};
+    btnSolidClear->OnClick = {"btnSolidClearClick", [this](TObject* s) { btnSolidClearClick(s); }};
+    btnLine->OnClick = {"btnLineClick", [this](TObject* s) { btnLineClick(s); }};
+    btnLines->OnClick = {"btnLinesClick", [this](TObject* s) { btnLinesClick(s); }};
+    btnGraduClear->OnClick = {"btnGraduClearClick", [this](TObject* s) { btnGraduClearClick(s); }};
+    btnPyramidClear->OnClick = {"btnPyramidClearClick", [this](TObject* s) { btnPyramidClearClick(s); }};
+    btnStatusBar->OnClick = {"btnStatusBarClick", [this](TObject* s) { btnStatusBarClick(s); }};
+    if (layout.solidFollowsArrow) ckbArrow->OnClick = {"ckbArrowClick", [this](TObject* s) { ckbArrowClick(s); }};
 }
 
 TColor TInitialStuffPanel::FromColour() const { return shpFromColour->Brush()->Color(); }

@@ -56,6 +56,7 @@ TPenBrushFontPanels::TPenBrushFontPanels(TForm* form, TPenBrushFontHost& host) :
     pnlBrush = MakePanel(form, 256);
     boxBrush = MakeControl<TGroupBox>(form, pnlBrush, 8, 8, 170, 292, " Brush (ie. Fill) ");
     pntBrushExample = MakeControl<TPaintBox>(form, boxBrush, 75, 208, 87, 37);
+    pntBrushExample->SetName("pntBrushExample");
     pntBrushExample->SetColor(clWhite);
     boxBrushColour = MakeControl<TGroupBox>(form, boxBrush, 8, 17, 57, 267, " Colour ");
     cgrBrushColour = MakeGrid(form, boxBrushColour);
@@ -72,6 +73,7 @@ TPenBrushFontPanels::TPenBrushFontPanels(TForm* form, TPenBrushFontHost& host) :
     pnlPen = MakePanel(form, 442);
     boxPen = MakeControl<TGroupBox>(form, pnlPen, 7, 8, 170, 292, " Pen (ie. Lines + Outlines) ");
     pntPenExample = MakeControl<TPaintBox>(form, boxPen, 75, 208, 87, 37);
+    pntPenExample->SetName("pntPenExample");
     boxPenColour = MakeControl<TGroupBox>(form, boxPen, 8, 17, 57, 267, " Colour ");
     cgrPenColour = MakeGrid(form, boxPenColour);
     cgrPenColour->SetBackgroundEnabled(false);
@@ -126,28 +128,28 @@ TPenBrushFontPanels::TPenBrushFontPanels(TForm* form, TPenBrushFontHost& host) :
     rdoTextAlignment->SetItemIndex(0);
 
     // ---- events ----
-    pntBrushExample->OnPaint = [this](TObject* s) { pntBrushExamplePaint(s); };
-    cgrBrushColour->OnChange = [this](TObject* s) { SetupTheBrush(s); };
-    cgrBrushColour->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    pntBrushExample->OnPaint = {"pntBrushExamplePaint", [this](TObject* s) { pntBrushExamplePaint(s); }};
+    cgrBrushColour->OnChange = {"SetupTheBrush", [this](TObject* s) { SetupTheBrush(s); }};
+    cgrBrushColour->OnMouseDown = {"cgrBrushColourMouseDown", [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
         cgrBrushColourMouseDown(s, b, sh, x, y);
-    };
-    rdoBrushStyle->OnClick = [this](TObject* s) { SetupTheBrush(s); };
-    ckbBrushUseBitmap->OnClick = [this](TObject* s) { ckbBrushUseBitmapClick(s); };
-    btnClear->OnClick = [this](TObject* s) { btnClearClick(s); };
-    pntPenExample->OnPaint = [this](TObject* s) { pntPenExamplePaint(s); };
-    cgrPenColour->OnChange = [this](TObject* s) { SetupThePen(s); };
-    rdoPenStyle->OnClick = [this](TObject* s) { SetupThePen(s); };
-    spinPenWidth->OnChange = [this](TObject* s) { SetupThePen(s); };
-    btnGraduVertical->OnClick = [this](TObject* s) { btnGraduVerticalClick(s); };
-    btnGraduHorizontal->OnClick = [this](TObject* s) { btnGraduHorizontalClick(s); };
-    btnGraduPyramid->OnClick = [this](TObject* s) { btnGraduPyramidClick(s); };
-    cgrFontColour->OnChange = [this](TObject* s) { cgrFontColourChange(s); };
+    }};
+    rdoBrushStyle->OnClick = {"SetupTheBrush", [this](TObject* s) { SetupTheBrush(s); }};
+    ckbBrushUseBitmap->OnClick = {"ckbBrushUseBitmapClick", [this](TObject* s) { ckbBrushUseBitmapClick(s); }};
+    btnClear->OnClick = {"btnClearClick", [this](TObject* s) { btnClearClick(s); }};
+    pntPenExample->OnPaint = {"pntPenExamplePaint", [this](TObject* s) { pntPenExamplePaint(s); }};
+    cgrPenColour->OnChange = {"SetupThePen", [this](TObject* s) { SetupThePen(s); }};
+    rdoPenStyle->OnClick = {"SetupThePen", [this](TObject* s) { SetupThePen(s); }};
+    spinPenWidth->OnChange = {"SetupThePen", [this](TObject* s) { SetupThePen(s); }};
+    btnGraduVertical->OnClick = {"btnGraduVerticalClick", [this](TObject* s) { btnGraduVerticalClick(s); }};
+    btnGraduHorizontal->OnClick = {"btnGraduHorizontalClick", [this](TObject* s) { btnGraduHorizontalClick(s); }};
+    btnGraduPyramid->OnClick = {"btnGraduPyramidClick", [this](TObject* s) { btnGraduPyramidClick(s); }};
+    cgrFontColour->OnChange = {"cgrFontColourChange", [this](TObject* s) { cgrFontColourChange(s); }};
     for (TCheckBox* box : {ckbFontBold, ckbFontItalic, ckbFontUnderline, ckbFontStrikeout})
-        box->OnClick = [this](TObject* s) { ckbFontBoldClick(s); };
-    txtFontName->OnDblClick = [this](TObject* s) { txtFontNameDblClick(s); };
-    spinFontSize->OnChange = [this](TObject* s) { spinFontSizeChange(s); };
-    ckbFontTransparent->OnClick = [this](TObject* s) { ckbFontTransparentClick(s); };
-    rdoTextAlignment->OnClick = [this](TObject* s) { rdoTextAlignmentClick(s); };
+        box->OnClick = {"ckbFontBoldClick", [this](TObject* s) { ckbFontBoldClick(s); }};
+    txtFontName->OnDblClick = {"txtFontNameDblClick", [this](TObject* s) { txtFontNameDblClick(s); }};
+    spinFontSize->OnChange = {"spinFontSizeChange", [this](TObject* s) { spinFontSizeChange(s); }};
+    ckbFontTransparent->OnClick = {"ckbFontTransparentClick", [this](TObject* s) { ckbFontTransparentClick(s); }};
+    rdoTextAlignment->OnClick = {"rdoTextAlignmentClick", [this](TObject* s) { rdoTextAlignmentClick(s); }};
 }
 
 void TPenBrushFontPanels::SetFontControlsFromDrawing() {

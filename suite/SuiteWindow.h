@@ -38,6 +38,7 @@ inline void SetupSuiteWindow(TForm& form) {
 // The empty header strip, aligned to the top, 41 pixels high.
 inline TPanel* MakeHeaderPanel(TForm& form) {
     auto* p = MakeControl<TPanel>(&form, &form);
+    p->SetName("pnlHeader");
     p->SetAlign(alTop);
     p->SetHeight(41);
     return p;
@@ -57,6 +58,7 @@ inline TPanel* MakeSurfacePanel(TForm& form) {
 // The drawing surface: a paint box filling that panel's client area, in the panel's colour.
 inline TPaintBox* MakeDrawingSurface(TForm& form, TPanel* holder) {
     auto* box = MakeControl<TPaintBox>(&form, holder);
+    box->SetName("pntOnScreen");
     box->SetAlign(alClient);
     box->SetParentColor(true);
     return box;
@@ -69,8 +71,8 @@ class TSuiteForm : public TForm {
 public:
     explicit TSuiteForm(TComponent* owner) : TForm(owner) {
         SetupSuiteWindow(*this);
-        OnCreate = [this](TObject* s) { FormCreate(s); };
-        OnDestroy = [this](TObject* s) { FormDestroy(s); };
+        OnCreate = {"FormCreate", [this](TObject* s) { FormCreate(s); }};
+        OnDestroy = {"FormDestroy", [this](TObject* s) { FormDestroy(s); }};
         pnlHeader = MakeHeaderPanel(*this);
     }
 

@@ -35,12 +35,12 @@ TfrmTinker::TfrmTinker(TComponent* Owner) : TSuiteForm(Owner) {
 void TfrmTinker::FormCreate(TObject*) {
     // A logo file that cannot be read is reported and leaves the logo empty (an empty one draws
     // nothing); the later steps still run: the status bar needs a logo and bmpHeader.
-    bmpLogo = std::make_unique<TBitmap>();
+    bmpLogo = std::make_unique<TBitmap>("bmpLogo");
     LoadStartupBitmap(*bmpLogo, "Zub_80x40.bmp");
     bmpLogo->SetTransparent(true);
 
     // Empty: the window's first size, given when it is shown, sizes it to the header.
-    bmpHeader = std::make_unique<TBitmap>();
+    bmpHeader = std::make_unique<TBitmap>("bmpHeader");
 }
 
 void TfrmTinker::FormDestroy(TObject*) {

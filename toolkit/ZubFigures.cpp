@@ -34,6 +34,7 @@ TPoint HeadCorner(TPoint tip, long double bearing) {
 }  // namespace
 
 void LineWithEnds(TCanvas& canvas, TPoint start, TPoint end, bool dot, bool arrow, bool solid) {
+    const TCallScope call(canvas, "LineWithEnds", canvas, start, end, dot, arrow, solid);
     const TPoint line[2] = {start, end};
     canvas.Polyline(line, 1);
 
@@ -70,6 +71,7 @@ int32_t PointDistance(TPoint first, TPoint second) {
 }
 
 void DrawCircle(TCanvas& canvas, TPoint centre, TPoint pointOnCircle) {
+    const TCallScope call(canvas, "DrawCircle", canvas, centre, pointOnCircle);
     const int32_t r = PointDistance(centre, pointOnCircle);
     canvas.Ellipse(WrapSub(centre.X, r), WrapSub(centre.Y, r), WrapAdd(centre.X, r), WrapAdd(centre.Y, r));
 }
@@ -85,6 +87,7 @@ void DrawCircle(TCanvas& canvas, TPoint centre, TPoint pointOnCircle) {
 //      |
 //      | left side, from (L, B - 15) up to (L, T + 15)
 void ZubBorder(TCanvas& canvas, const TRect& rect) {
+    const TCallScope call(canvas, "ZubBorder", canvas, rect);
     const int32_t l = rect.Left, t = rect.Top, r = rect.Right, b = rect.Bottom;
     if (WrapSub(r, l) <= 30 || WrapSub(b, t) <= 30) return;
     auto in = [](int32_t v) { return WrapAdd(v, 15); };

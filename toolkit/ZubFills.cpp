@@ -162,6 +162,7 @@ public:
     // The vertical stroke from (x, y0) to (x, y1).
     void AddColumn(int32_t x) {
         if (direct_) return Stroke(canvas_, x, y0_, x, y1_);
+        if (canvas_.Recorder()) [[unlikely]] Recorded(x, y0_, x, y1_);
         if (!rows_.empty()) Flush();  // columns fold under the rows, so they must come first
         if (visible_ && columnTop_ < columnBottom_ && x >= clip_.Left && x < clip_.Right)
             columns_.push_back(Entry{x, x + 1, 0, canvas_.Pen.Color()});
@@ -170,6 +171,7 @@ public:
     // The horizontal stroke from (x0, y) to (x1, y).
     void AddRow(int32_t x0, int32_t x1, int32_t y) {
         if (direct_) return Stroke(canvas_, x0, y, x1, y);
+        if (canvas_.Recorder()) [[unlikely]] Recorded(x0, y, x1, y);
         int64_t left, right;
         Covered(x0, x1, left, right);
         left = std::max<int64_t>(left, clip_.Left);
@@ -184,6 +186,8 @@ public:
 
     void Flush() {
         if (columns_.empty() && rows_.empty()) return;
+        // The pen colours set here only report the strokes' changes: not calls of the routine.
+        const TCallsMuted quiet(canvas_.Recorder());
         const TPenMode mode = canvas_.Pen.Mode();
         TSurface& surface = *canvas_.Surface();
 
@@ -285,6 +289,12 @@ public:
     }
 
 private:
+    // The record of canvas calls shows a batched stroke as the Polyline it stands for.
+    void Recorded(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        const TPoint points[2] = {{x0, y0}, {x1, y1}};
+        canvas_.Recorder()->Call(canvas_, "Polyline", TCallPoints{points, 2});
+    }
+
     // A stroke's visible pixels: columns [x0, x1) of row y (a vertical stroke's rows are the
     // batch's).
     struct Entry {
@@ -337,6 +347,7 @@ TColor ZubDetail::GradientColour(TColor first, TColor second, float fraction) {
 }
 
 void SolidFill(TCanvas& canvas, const TRect& rect, TColor colour) {
+    const TCallScope call(canvas, "SolidFill", canvas, rect, TCallColour{colour});
     SavedBrush keep(canvas);
     // Setting the style and the colour drops any pattern, so the fill is plain.
     canvas.Brush.SetStyle(bsSolid);
@@ -345,6 +356,7 @@ void SolidFill(TCanvas& canvas, const TRect& rect, TColor colour) {
 }
 
 void GradientFill(TCanvas& canvas, const TRect& rect, TColor fromColour, TColor toColour, bool horizontal) {
+    const TCallScope call(canvas, "GradientFill", canvas, rect, TCallColour{fromColour}, TCallColour{toColour}, horizontal);
     SavedPen keep(canvas);
     canvas.Pen.SetWidth(1);
     canvas.Pen.SetStyle(psSolid);
@@ -390,6 +402,7 @@ void GradientFill(TCanvas& canvas, const TRect& rect, TColor fromColour, TColor 
 //
 // and the bottom stroke of j = 0 on y = 4, one row beyond the rectangle.
 void PyramidFill(TCanvas& canvas, const TRect& rect, TColor fromColour, TColor toColour) {
+    const TCallScope call(canvas, "PyramidFill", canvas, rect, TCallColour{fromColour}, TCallColour{toColour});
     SavedPen keep(canvas);
     canvas.Pen.SetWidth(1);
     canvas.Pen.SetStyle(psSolid);
@@ -435,6 +448,7 @@ void PyramidFill(TCanvas& canvas, const TRect& rect, TColor fromColour, TColor t
 }
 
 void ShadedLines(TCanvas& canvas) {
+    const TCallScope call(canvas, "ShadedLines", canvas);
     canvas.Pen.SetWidth(2);
     int32_t x = 50, y = 50, grey = 10;
     for (int n = 0; n < 100; ++n) {

@@ -51,6 +51,7 @@ void Reverse(TBitmap& bitmap, Make make) {
 }  // namespace
 
 void FlipBitmap(TBitmap& bitmap) {
+    const TCallScope call(bitmap.Canvas(), "FlipBitmap", bitmap);
     Reverse(bitmap, [](TBitmap& source, TBitmap& result) {
         // Row r trades places with row h - 1 - r inside the source's picture, which then
         // becomes the result: each row is read and written once, as by a plain copy, and no
@@ -63,6 +64,7 @@ void FlipBitmap(TBitmap& bitmap) {
 }
 
 void MirrorBitmap(TBitmap& bitmap) {
+    const TCallScope call(bitmap.Canvas(), "MirrorBitmap", bitmap);
     Reverse(bitmap, [](TBitmap& source, TBitmap& result) {
         const int h = source.Height();
         const int w = source.Width();

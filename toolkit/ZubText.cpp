@@ -3,6 +3,7 @@
 #include "toolkit/ZubCommon.h"
 
 TSize TextBlockExtent(TCanvas& canvas, const std::string& text) {
+    const TCallScope call(canvas, "TextBlockExtent", canvas, text);
     // Measure only: no word wrap, no single-line mode, the prefix rules as drawn.
     TRect box{0, 0, 0, 0};
     DrawText(canvas, text, box, DT_CALCRECT);
@@ -10,6 +11,7 @@ TSize TextBlockExtent(TCanvas& canvas, const std::string& text) {
 }
 
 void DrawTextBlock(TCanvas& canvas, int x, int y, const std::string& text, int alignment) {
+    const TCallScope call(canvas, "DrawTextBlock", canvas, x, y, text, alignment);
     const TSize size = TextBlockExtent(canvas, text);
     unsigned format = DT_NOCLIP;  // left alignment is the value 0
     if (alignment == ZubAlignRight) format |= DT_RIGHT;

@@ -5,20 +5,21 @@
 TfrmTrio* frmTrio = nullptr;
 
 TfrmTrio::TfrmTrio(TComponent* Owner) : TSurfaceForm(Owner) {
+    SetName("frmTrio");
     Panels = new TPenBrushFontPanels(this, *this);
 
     CreateDrawingSurface();
-    pntOnScreen->OnPaint = [this](TObject* s) { pntOnScreenPaint(s); };
+    pntOnScreen->OnPaint = {"pntOnScreenPaint", [this](TObject* s) { pntOnScreenPaint(s); }};
 }
 
 void TfrmTrio::FormCreate(TObject*) {
     // A pattern file that cannot be read is reported and leaves the pattern empty; the later
     // steps still run: the panels' handlers need the drawing and a pattern (an empty pattern
     // makes "Use Bitmap" a plain white brush).
-    bmpPattern = std::make_unique<TBitmap>();
+    bmpPattern = std::make_unique<TBitmap>("bmpPattern");
     LoadStartupBitmap(*bmpPattern, "Brush_8x8.bmp");
 
-    bmpDrawing = std::make_unique<TBitmap>();
+    bmpDrawing = std::make_unique<TBitmap>("bmpDrawing");
     bmpDrawing->SetWidth(pntOnScreen->Width());
     bmpDrawing->SetHeight(pntOnScreen->Height());
 

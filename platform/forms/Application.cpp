@@ -8,10 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
-#include "toolkit/canvas/Exceptions.h"
+#include "platform/calls/CallSession.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/forms/qt/Bridge.h"
 #include "platform/forms/qt/KeyReleases.h"
+#include "toolkit/canvas/Exceptions.h"
 
 namespace {
 TApplication theApplication;
@@ -86,6 +87,20 @@ void TApplication::Initialize(int argc, char** argv) {
     title_ = ApplicationTitleFromPath(qtArgStore.front());
     LoadDesktopPalette();
     AskForPhysicalKeyReleases();
+    StartCallsFromOptions();
+}
+
+// The options Qt left: --calls and --trace start the record of canvas calls; an unknown
+// option ends the program with the usage line.
+void TApplication::StartCallsFromOptions() {
+    const std::vector<std::string> own(qtArgv.begin() + 1, qtArgv.begin() + std::max(qtArgc, 1));
+    TCallOptions options;
+    std::string unknown;
+    if (!ParseCallOptions(own, options, unknown)) {
+        std::fputs(CallOptionsUsage(title_, unknown).c_str(), stderr);
+        std::exit(2);
+    }
+    TCallSession::Instance().Start(options);
 }
 
 bool TApplication::Initialized() const { return qtApp != nullptr; }
@@ -107,6 +122,7 @@ void TApplication::Run() {
         static const bool registered = std::atexit(EndIfLeftFromTheEventLoop) == 0;
         (void)registered;
         inEventLoop = true;
+        TCallSession::Instance().MainFormShown(mainForm_);
         QApplication::exec();
         inEventLoop = false;
     }
@@ -116,6 +132,7 @@ void TApplication::Run() {
         if (auto* f = dynamic_cast<TForm*>(c)) DestroyForm(f);
         else delete c;
     }
+    TCallSession::Instance().Finish();
 }
 
 void TApplication::ProcessMessages() { QApplication::processEvents(); }

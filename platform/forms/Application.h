@@ -71,6 +71,7 @@ public:
 
 private:
     void FormCreated(TForm* form);
+    void StartCallsFromOptions();
     TForm* mainForm_ = nullptr;
     std::string title_;
     std::string dataFolder_;

@@ -1,0 +1,18 @@
+// The programs' own command-line options: --calls opens the "Canvas calls" window at start,
+// --trace writes the same calls to standard output.
+#pragma once
+#include <string>
+#include <vector>
+
+struct TCallOptions {
+    bool window = false;
+    bool trace = false;
+};
+
+// Reads the arguments after the program's name (those the window system left). At the first
+// unknown option returns false with the option in `unknown`; arguments that are not options
+// are left alone.
+bool ParseCallOptions(const std::vector<std::string>& args, TCallOptions& options, std::string& unknown);
+
+// What an unknown option prints to standard error: the option and the usage line.
+std::string CallOptionsUsage(const std::string& program, const std::string& unknown);

@@ -1,0 +1,92 @@
+#include "platform/calls/CallSession.h"
+#include <QApplication>
+#include <QKeyEvent>
+#include <unistd.h>
+#include "platform/forms/Application.h"
+#include "platform/calls/CallTrace.h"
+#include "platform/calls/CallsWindow.h"
+
+namespace {
+// F12, pressed in any window of the program, opens or closes the window. The key goes no
+// further: no program has a use for it.
+class TF12Filter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return QObject::eventFilter(watched, e);
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() != Qt::Key_F12) return false;
+        // Taken at its first receiver, so it acts once and reaches no control.
+        if (e->type() == QEvent::KeyPress && !key->isAutoRepeat()) TCallSession::Instance().ToggleWindow();
+        return true;
+    }
+};
+}  // namespace
+
+TCallSession& TCallSession::Instance() {
+    // Never destroyed: it may be needed while static objects go at the program's end.
+    static auto* session = new TCallSession;
+    static bool filtering = false;
+    if (!filtering && QCoreApplication::instance()) {
+        QCoreApplication::instance()->installEventFilter(new TF12Filter);
+        filtering = true;
+    }
+    return *session;
+}
+
+void TCallSession::Start(const TCallOptions& options) {
+    if (options.trace && !trace_) {
+        trace_ = std::make_unique<TCallTrace>(STDOUT_FILENO);
+        trace_->OnEnded = [this] { Update(); };
+        recorder_.AddSink(trace_.get());
+    }
+    openAtStart_ = options.window;
+    Update();
+}
+
+void TCallSession::MainFormShown(TForm* form) {
+    main_ = form;
+    if (openAtStart_) {
+        openAtStart_ = false;
+        if (!WindowOpen()) ToggleWindow();
+    }
+}
+
+bool TCallSession::WindowOpen() const { return window_ && window_->isVisible(); }
+
+void TCallSession::ToggleWindow() {
+    if (WindowOpen()) {
+        window_->Flush();
+        window_->hide();
+        recorder_.RemoveSink(window_.get());
+        Update();
+        return;
+    }
+    if (!window_) {
+        window_ = std::make_unique<TCallsWindow>(QString::fromStdString(Application->Title()));
+        window_->OnClosed = [this] {
+            recorder_.RemoveSink(window_.get());
+            Update();
+        };
+    }
+    recorder_.AddSink(window_.get());
+    window_->ShowBeside(main_ ? main_->Widget()->window() : nullptr);
+    Update();
+}
+
+void TCallSession::Finish() {
+    if (window_) {
+        recorder_.RemoveSink(window_.get());
+        window_.reset();
+    }
+    if (trace_) {
+        recorder_.RemoveSink(trace_.get());
+        trace_.reset();
+    }
+    Update();
+}
+
+void TCallSession::Update() {
+    const bool wanted = (trace_ && trace_->Writing()) || WindowOpen();
+    if (wanted && TCanvasRecorder::Active() != &recorder_) recorder_.Start();
+    else if (!wanted && TCanvasRecorder::Active() == &recorder_) recorder_.Stop();
+}

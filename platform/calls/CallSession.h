@@ -1,0 +1,40 @@
+// The record of canvas calls of the running program: one recorder, watching while the trace
+// or the "Canvas calls" window wants it and detached otherwise, so that without either the
+// canvases record nothing.
+#pragma once
+#include <memory>
+#include "platform/calls/CallOptions.h"
+#include "toolkit/canvas/CanvasRecorder.h"
+
+class TForm;
+class TCallTrace;
+class TCallsWindow;
+
+class TCallSession {
+public:
+    static TCallSession& Instance();
+
+    // --trace starts the trace on standard output now; --calls opens the window when the main
+    // window is first shown.
+    void Start(const TCallOptions& options);
+    void MainFormShown(TForm* form);
+    // F12: opens the window beside the main one, or closes it.
+    void ToggleWindow();
+    bool WindowOpen() const;
+
+    // Ends the trace and closes the window (the program's end).
+    void Finish();
+
+    TCanvasRecorder& Recorder() { return recorder_; }
+
+private:
+    TCallSession() = default;
+    // Watches while a sink wants the calls.
+    void Update();
+
+    TCanvasRecorder recorder_;
+    std::unique_ptr<TCallTrace> trace_;
+    std::unique_ptr<TCallsWindow> window_;
+    TForm* main_ = nullptr;
+    bool openAtStart_ = false;
+};
