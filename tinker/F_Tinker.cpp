@@ -26,8 +26,9 @@ TInitialStuffLayout TinkerLayout() {
 }  // namespace
 
 TfrmTinker::TfrmTinker(TComponent* Owner) : TSuiteForm(Owner) {
-    OnPaint = [this](TObject* s) { FormPaint(s); };
-    OnResize = [this](TObject* s) { FormResize(s); };
+    SetName("frmTinker");
+    OnPaint = {"FormPaint", [this](TObject* s) { FormPaint(s); }};
+    OnResize = {"FormResize", [this](TObject* s) { FormResize(s); }};
 
     InitialStuff = new TInitialStuffPanel(this, *this, TinkerLayout());
 }

@@ -74,6 +74,9 @@ void TCanvasRecorder::RemoveSink(TCallSink* sink) {
 }
 
 void TCanvasRecorder::BeginGroup(const char* handler) {
+    // A handler run from the platform's own drawing (a paint inside Repaint) records again.
+    mutedOutside_.push_back(muted_);
+    muted_ = 0;
     if (depth_ == 0) {
         group_.Clear();
         names_.clear();
@@ -85,6 +88,10 @@ void TCanvasRecorder::BeginGroup(const char* handler) {
 }
 
 void TCanvasRecorder::EndGroup() {
+    if (!mutedOutside_.empty()) {
+        muted_ = mutedOutside_.back();
+        mutedOutside_.pop_back();
+    }
     if (depth_ > 1) return EndScope();
     if (depth_ == 0) return;
     depth_ = 0;

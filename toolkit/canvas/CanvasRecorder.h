@@ -134,7 +134,8 @@ public:
     }
     void EndScope();
 
-    // While muted (a routine's own bookkeeping), nothing is recorded.
+    // While muted (a routine's own bookkeeping, the platform's own drawing), nothing is
+    // recorded; a handler run meanwhile records its calls.
     void Mute() { ++muted_; }
     void Unmute() { --muted_; }
 
@@ -174,6 +175,7 @@ private:
     TCallGroup group_;
     int depth_ = 0;
     int muted_ = 0;
+    std::vector<int> mutedOutside_;
     // Names of the group's canvases, looked up once per canvas and group.
     std::vector<std::pair<const TCanvas*, int32_t>> names_;
 };

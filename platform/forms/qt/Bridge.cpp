@@ -127,6 +127,9 @@ QRegion TPlatformBridge::RunPlatformPaint(TControl* c, const QRegion& due) {
     }
     s.painting = true;
     s.canvas.SetClipRect(clip);
+    // The erase and the control's own look are the platform's: only a paint handler's calls
+    // are recorded.
+    const TCallsMuted platformOwn(s.canvas.Recorder());
     Application->Dispatch([&] { c->PaintControl(clip); });
     s.canvas.ResetClipRect();
     s.painting = false;

@@ -1,0 +1,152 @@
+// The canvas calls of the workbench's gestures, recorded as the "Canvas calls" window and the
+// trace show them: real mouse input on the offscreen platform, the lines of each gesture
+// compared whole.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "tests/easel/EaselTest.h"
+#include "tests/support/CallsRecording.h"
+
+namespace {
+using namespace easeltest;
+using callstest::CallsRecording;
+using callstest::Joined;
+using Lines = std::vector<std::string>;
+
+// The workbench built while the calls are recorded, so its creation is recorded too.
+class EaselCallsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = CreateForm<TfrmEasel>();
+        Move(box(), 500, 200);
+        Settle();
+    }
+    void TearDown() override { form.reset(); }
+    TPaintBox* box() { return form->pntOnScreen; }
+    // The lines recorded by `gesture`, alone.
+    template <class F>
+    Lines During(F&& gesture) {
+        Settle();
+        rec.Reset();
+        gesture();
+        Settle();
+        return rec.lines;
+    }
+    void Select(int method) {
+        form->rdoMethods->SetItemIndex(method);
+        Settle();
+    }
+
+    ScratchFolder folder_{true};
+    CallsRecording rec;
+    FormPtr<TfrmEasel> form;
+};
+
+TEST_F(EaselCallsTest, CreationSetsUpTheFeedbackPenAndBrush) {
+    ASSERT_GE(rec.lines.size(), 4u);
+    EXPECT_EQ(Lines(rec.lines.begin(), rec.lines.begin() + 4),
+              (Lines{"FormCreate", "  pntOnScreen.Canvas.Brush.Style := bsClear", "  pntOnScreen.Canvas.Pen.Style := psDot",
+                     "  pntOnScreen.Canvas.Pen.Mode := pmXor"}))
+        << Joined(rec.lines);
+}
+
+struct Gesture {
+    const char* what;
+    int method;
+    std::function<void(TPaintBox* box, TfrmEasel& form)> input;
+    Lines expected;
+};
+void PrintTo(const Gesture& g, std::ostream* os) { *os << g.what; }
+
+class EaselGestureCallsTest : public EaselCallsTest, public ::testing::WithParamInterface<Gesture> {};
+
+TEST_P(EaselGestureCallsTest, GiveTheirLines) {
+    const Gesture& g = GetParam();
+    Select(g.method);
+    const Lines lines = During([&] { g.input(box(), *form); });
+    EXPECT_EQ(lines, g.expected) << g.what << "\n" << Joined(lines);
+}
+
+const Gesture kGestures[] = {
+    {"a rectangle drag: one erase-and-draw pair of focus rectangles a move, the rectangle with the "
+     "drag's corners on the drawing, the repaint's copy",
+     dmRectangle,
+     [](TPaintBox* box, TfrmEasel&) {
+         Press(box, 104, 50);
+         Move(box, 200, 120);
+         Move(box, 300, 200);
+         Release(box, 300, 200);
+     },
+     {"pntOnScreenMouseMove",
+      "  pntOnScreen.Canvas.DrawFocusRect(Rect(104, 50, 200, 120))",
+      "pntOnScreenMouseMove (\u00D72)",
+      "  pntOnScreen.Canvas.DrawFocusRect(Rect(104, 50, 200, 120))",
+      "  pntOnScreen.Canvas.DrawFocusRect(Rect(104, 50, 300, 200))",
+      "pntOnScreenMouseUp",
+      "  pntOnScreen.Canvas.DrawFocusRect(Rect(104, 50, 300, 200))",
+      "  bmpDrawing.Canvas.Rectangle(104, 50, 300, 200)",
+      "  pntOnScreenPaint",
+      "    pntOnScreen.Canvas.Draw(0, 0, bmpDrawing)"}},
+    {"a line: the dotted XOR segment drawn and drawn again, then MoveTo and LineTo on the drawing",
+     dmMoveToLineTo,
+     [](TPaintBox* box, TfrmEasel&) {
+         Press(box, 100, 60);
+         Move(box, 250, 90);
+         Release(box, 250, 90);
+     },
+     {"pntOnScreenMouseMove",
+      "  pntOnScreen.Canvas.Polyline([Point(100, 60), Point(100, 60)])",
+      "  pntOnScreen.Canvas.Polyline([Point(100, 60), Point(250, 90)])",
+      "pntOnScreenMouseUp",
+      "  bmpDrawing.Canvas.MoveTo(100, 60)",
+      "  bmpDrawing.Canvas.LineTo(250, 90)",
+      "  pntOnScreenPaint",
+      "    pntOnScreen.Canvas.Draw(0, 0, bmpDrawing)"}},
+    {"a flood fill: the colour read under the pointer and the fill", dmFloodFill,
+     [](TPaintBox* box, TfrmEasel&) {
+         Press(box, 30, 40);
+         Release(box, 30, 40);
+     },
+     {"pntOnScreenMouseUp",
+      "  bmpDrawing.Canvas.Pixels[30, 40]",
+      "  bmpDrawing.Canvas.FloodFill(30, 40, clWhite, fsSurface)",
+      "  pntOnScreenPaint",
+      "    pntOnScreen.Canvas.Draw(0, 0, bmpDrawing)"}},
+    {"a line with a dot: the routine's line folds its calls beneath it", dmLineWithEnds,
+     [](TPaintBox* box, TfrmEasel& form) {
+         form.ckbLineDot->SetChecked(true);
+         Press(box, 10, 20);
+         Release(box, 60, 20);
+     },
+     {"pntOnScreenMouseMove",
+      "  pntOnScreen.Canvas.Polyline([Point(10, 20), Point(10, 20)])",
+      "  pntOnScreen.Canvas.Polyline([Point(10, 20), Point(60, 20)])",
+      "pntOnScreenMouseUp",
+      "  LineWithEnds(bmpDrawing.Canvas, Point(10, 20), Point(60, 20), True, False, False)",
+      "    bmpDrawing.Canvas.Polyline([Point(10, 20), Point(60, 20)])",
+      "    bmpDrawing.Canvas.Pen.Style := psSolid",
+      "    bmpDrawing.Canvas.Brush.Style := bsSolid",
+      "    bmpDrawing.Canvas.Brush.Color := clBlack",
+      "    bmpDrawing.Canvas.Ellipse(6, 16, 14, 24)",
+      "    bmpDrawing.Canvas.Brush.Color := clWhite",
+      "  pntOnScreenPaint",
+      "    pntOnScreen.Canvas.Draw(0, 0, bmpDrawing)"}},
+    {"Arm Undo copies the drawing", dmPointer, [](TPaintBox*, TfrmEasel& form) { form.btnArmUndo->Click(); },
+     {"btnArmUndoClick", "  bmpUndo.Assign(bmpDrawing)"}},
+    {"the brush colour from the grid: the drawing's brush and the example", dmPointer,
+     [](TPaintBox*, TfrmEasel& form) { form.PenBrushFont->cgrBrushColour->SetBackgroundIndex(12); },
+     {"SetupTheBrush",
+      "  bmpDrawing.Canvas.Brush.Style := bsSolid",
+      "  bmpDrawing.Canvas.Brush.Color := clBlue",
+      "  pntBrushExample.Canvas.Brush.Color := clBlue",
+      "  SolidFill(pntBrushExample.Canvas, Rect(0, 0, 87, 37), clBtnFace)",
+      "    pntBrushExample.Canvas.Brush.Style := bsSolid",
+      "    pntBrushExample.Canvas.Brush.Color := clBtnFace",
+      "    pntBrushExample.Canvas.FillRect(Rect(0, 0, 87, 37))",
+      "    pntBrushExample.Canvas.Brush.Color := clBlue",
+      "  pntBrushExample.Canvas.Pen.Style := psClear",
+      "  pntBrushExample.Canvas.Rectangle(0, 0, 87, 37)"}},
+};
+INSTANTIATE_TEST_SUITE_P(Easel, EaselGestureCallsTest, ::testing::ValuesIn(kGestures));
+
+}  // namespace

@@ -1,0 +1,77 @@
+// The canvas calls of the rubber-banding demo's gestures, as the trace shows them.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "elastic/F_Elastic.h"
+#include "tests/support/CallsRecording.h"
+#include "tests/support/FormTest.h"
+
+using namespace formtest;
+
+namespace {
+using callstest::CallsRecording;
+using callstest::Joined;
+using Lines = std::vector<std::string>;
+
+class ElasticCallsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Move(box(), 500, 200);
+        Settle();
+    }
+    TPaintBox* box() { return form->pntOnScreen; }
+    template <class F>
+    Lines During(F&& gesture) {
+        Settle();
+        rec.Reset();
+        gesture();
+        Settle();
+        return rec.lines;
+    }
+    CallsRecording rec;
+    FormPtr<TfrmElastic> form = CreateForm<TfrmElastic>();
+};
+
+TEST_F(ElasticCallsTest, CreationSetsUpTheXorFeedback) {
+    ASSERT_GE(rec.lines.size(), 4u) << Joined(rec.lines);
+    EXPECT_EQ(Lines(rec.lines.begin(), rec.lines.begin() + 4),
+              (Lines{"FormCreate", "  pntOnScreen.Canvas.Brush.Style := bsClear", "  pntOnScreen.Canvas.Pen.Style := psDot",
+                     "  pntOnScreen.Canvas.Pen.Mode := pmXor"}));
+}
+
+TEST_F(ElasticCallsTest, TheMarqueeIsErasedAndDrawnEachMoveAndErasedOnRelease) {
+    form->rdoMethods->SetItemIndex(0);
+    const Lines lines = During([&] {
+        Press(box(), 20, 30);
+        Move(box(), 60, 70);
+        Move(box(), 90, 80);
+        Release(box(), 90, 80);
+    });
+    EXPECT_EQ(lines, (Lines{"pntOnScreenMouseMove",
+                            "  pntOnScreen.Canvas.DrawFocusRect(Rect(20, 30, 60, 70))",
+                            "pntOnScreenMouseMove (\u00D72)",
+                            "  pntOnScreen.Canvas.DrawFocusRect(Rect(20, 30, 60, 70))",
+                            "  pntOnScreen.Canvas.DrawFocusRect(Rect(20, 30, 90, 80))",
+                            "pntOnScreenMouseUp",
+                            "  pntOnScreen.Canvas.DrawFocusRect(Rect(20, 30, 90, 80))"}))
+        << Joined(lines);
+}
+
+TEST_F(ElasticCallsTest, AChainOfLinesRubberBandsItsLastSegmentWithoutAButtonHeld) {
+    form->rdoMethods->SetItemIndex(2);
+    const Lines lines = During([&] {
+        Press(box(), 10, 10);
+        Release(box(), 10, 10);
+        Move(box(), 40, 20);
+        Move(box(), 50, 60);
+    });
+    EXPECT_EQ(lines, (Lines{"pntOnScreenMouseMove",
+                            "  pntOnScreen.Canvas.Polyline([Point(10, 10), Point(10, 10)])",
+                            "  pntOnScreen.Canvas.Polyline([Point(10, 10), Point(40, 20)])",
+                            "pntOnScreenMouseMove (\u00D72)",
+                            "  pntOnScreen.Canvas.Polyline([Point(10, 10), Point(40, 20)])",
+                            "  pntOnScreen.Canvas.Polyline([Point(10, 10), Point(50, 60)])"}))
+        << Joined(lines);
+}
+
+}  // namespace

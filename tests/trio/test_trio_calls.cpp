@@ -1,0 +1,69 @@
+// The canvas calls of the panels' buttons and settings in the trio, as the trace shows them.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include "tests/support/CallsRecording.h"
+#include "tests/support/FormTest.h"
+#include "trio/F_Trio.h"
+
+using namespace formtest;
+
+namespace {
+using callstest::CallsRecording;
+using callstest::Joined;
+using Lines = std::vector<std::string>;
+
+class TrioCallsTest : public ::testing::Test {
+protected:
+    TrioCallsTest() : old_(std::filesystem::current_path()) { std::filesystem::current_path(ASSETS_DIR); }
+    ~TrioCallsTest() override {
+        form.reset();
+        std::filesystem::current_path(old_);
+    }
+    void SetUp() override { form = CreateForm<TfrmTrio>(); }
+    template <class F>
+    Lines During(F&& gesture) {
+        Settle();
+        rec.Reset();
+        gesture();
+        Settle();
+        return rec.lines;
+    }
+    std::filesystem::path old_;
+    CallsRecording rec;
+    FormPtr<TfrmTrio> form;
+};
+
+TEST_F(TrioCallsTest, ThePenStyleGoesToTheDrawingAndTheExample) {
+    const Lines lines = During([&] { form->Panels->rdoPenStyle->SetItemIndex(1); });
+    EXPECT_EQ(lines, (Lines{"SetupThePen",
+                            "  bmpDrawing.Canvas.Pen.Color := clBlack",
+                            "  bmpDrawing.Canvas.Pen.Style := psDot",
+                            "  bmpDrawing.Canvas.Pen.Width := 1",
+                            "  pntPenExample.Canvas.Pen.Style := psDot",
+                            "  SolidFill(pntPenExample.Canvas, Rect(0, 0, 87, 37), clBtnFace)",
+                            "    pntPenExample.Canvas.Brush.Style := bsSolid",
+                            "    pntPenExample.Canvas.Brush.Color := clBtnFace",
+                            "    pntPenExample.Canvas.FillRect(Rect(0, 0, 87, 37))",
+                            "  pntPenExample.Canvas.Polyline([Point(0, 18), Point(87, 18)])"}))
+        << Joined(lines);
+}
+
+TEST_F(TrioCallsTest, AGraduatedClearIsOneLineWithItsStrokesFoldedBeneath) {
+    const Lines lines = During([&] { form->Panels->btnGraduVertical->Click(); });
+    ASSERT_GE(lines.size(), 4u) << Joined(lines);
+    EXPECT_EQ(lines[0], "btnGraduVerticalClick");
+    EXPECT_EQ(lines[1].rfind("  GradientFill(bmpDrawing.Canvas, Rect(0, 0, 1008, 348), ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2], "    bmpDrawing.Canvas.Pen.Width := 1");
+    EXPECT_EQ(lines[3], "    bmpDrawing.Canvas.Pen.Style := psSolid");
+    EXPECT_EQ(lines[5], "    bmpDrawing.Canvas.Polyline([Point(0, 0), Point(1008, 0)])") << Joined(lines);
+    // 348 strokes, each a colour and a Polyline, 20 of the lines shown.
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) { return l.rfind("    \u2026 ", 0) == 0 && l.find(" more") != std::string::npos; }),
+              lines.end())
+        << Joined(lines);
+    EXPECT_EQ(lines.back(), "    pntOnScreen.Canvas.Draw(0, 0, bmpDrawing)") << Joined(lines);
+}
+
+}  // namespace
