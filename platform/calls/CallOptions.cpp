@@ -14,6 +14,25 @@ bool ParseCallOptions(const std::vector<std::string>& args, TCallOptions& option
     return true;
 }
 
+bool CheckLongOptions(const std::vector<std::string>& args, std::string& unknown) {
+    // The window system's own options, which it also takes with two dashes.
+    static const char* const windowSystem[] = {
+        "platform", "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry", "geometry",
+        "qwindowtitle", "title", "qwindowicon", "icon", "reverse", "session", "display", "name",
+        "style", "stylesheet", "widgetcount", "qmljsdebugger", "nograb", "dograb", "sync", "visual"};
+    for (const std::string& a : args) {
+        if (a.rfind("--", 0) != 0 || a == "--calls" || a == "--trace") continue;
+        const std::string name = a.substr(2, a.find('=') == std::string::npos ? std::string::npos : a.find('=') - 2);
+        bool known = false;
+        for (const char* w : windowSystem) known = known || name == w;
+        if (!known) {
+            unknown = a;
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string CallOptionsUsage(const std::string& program, const std::string& unknown) {
     return program + ": unknown option " + unknown + "\nusage: " + program + " [--calls] [--trace]\n";
 }

@@ -14,5 +14,10 @@ struct TCallOptions {
 // are left alone.
 bool ParseCallOptions(const std::vector<std::string>& args, TCallOptions& options, std::string& unknown);
 
+// Before the window system starts (it may end the program when there is no display): an
+// option written with two dashes that is neither the program's nor the window system's. Returns
+// false with it in `unknown`; single-dash options are left to ParseCallOptions.
+bool CheckLongOptions(const std::vector<std::string>& args, std::string& unknown);
+
 // What an unknown option prints to standard error: the option and the usage line.
 std::string CallOptionsUsage(const std::string& program, const std::string& unknown);

@@ -77,6 +77,7 @@ void TApplication::Initialize() {
 void TApplication::Initialize(int argc, char** argv) {
     if (qtApp) return;
     for (int i = 0; i < argc; ++i) qtArgStore.emplace_back(argv[i]);
+    RefuseUnknownLongOptions();
     if (qtArgStore.empty()) qtArgStore.push_back(RunningProgramPath());
     for (auto& a : qtArgStore) qtArgv.push_back(a.data());
     qtArgv.push_back(nullptr);
@@ -88,6 +89,15 @@ void TApplication::Initialize(int argc, char** argv) {
     LoadDesktopPalette();
     AskForPhysicalKeyReleases();
     StartCallsFromOptions();
+}
+
+void TApplication::RefuseUnknownLongOptions() {
+    std::string unknown;
+    if (qtArgStore.size() > 1 &&
+        !CheckLongOptions(std::vector<std::string>(qtArgStore.begin() + 1, qtArgStore.end()), unknown)) {
+        std::fputs(CallOptionsUsage(ApplicationTitleFromPath(qtArgStore.front()), unknown).c_str(), stderr);
+        std::exit(2);
+    }
 }
 
 // The options Qt left: --calls and --trace start the record of canvas calls; an unknown

@@ -72,6 +72,7 @@ public:
 private:
     void FormCreated(TForm* form);
     void StartCallsFromOptions();
+    void RefuseUnknownLongOptions();
     TForm* mainForm_ = nullptr;
     std::string title_;
     std::string dataFolder_;

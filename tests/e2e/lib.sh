@@ -105,7 +105,8 @@ e2e_start_x() {
 _e2e_start_program() {
   local build="$1" program="$2"
   E2E_APP_LOG="$E2E_TMP/$program.$E2E_X_STARTS.log"
-  (cd "$E2E_RUNDIR" && exec "$build/bin/$program") >"$E2E_APP_LOG" 2>&1 &
+  # E2E_ARGS: the program's options, if any (e.g. --trace); its standard output is the log too.
+  (cd "$E2E_RUNDIR" && exec "$build/bin/$program" ${E2E_ARGS:-}) >"$E2E_APP_LOG" 2>&1 &
   E2E_APP_PID=$!
   E2E_PIDS+=("$E2E_APP_PID")
 }

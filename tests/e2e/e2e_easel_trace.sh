@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Easel started with --trace in a real X server: a rectangle dragged with xdotool, and the
+# canvas calls on standard output are those of the gesture: the feedback's set-up at creation,
+# a focus rectangle erased and drawn again per move, the rectangle with the drag's corners on
+# the drawing and the repaint's copy. Usage: e2e_easel_trace.sh BUILD_DIR
+source "$(dirname "$0")/lib.sh"
+build="$(cd "${1:?usage: e2e_easel_trace.sh BUILD_DIR}" && pwd)"
+[ -x "$build/bin/Easel" ] || e2e_fail "no $build/bin/Easel"
+
+# An unknown option: the usage line on standard error, status 2, no window.
+set +e
+"$build/bin/Easel" --no-such-option >"$E2E_TMP/usage.out" 2>"$E2E_TMP/usage.err" </dev/null
+status=$?
+set -e
+[ "$status" -eq 2 ] || e2e_fail "an unknown option gave status $status, not 2"
+grep -q "^usage: Easel \[--calls\] \[--trace\]$" "$E2E_TMP/usage.err" || e2e_fail "no usage line: $(cat "$E2E_TMP/usage.err")"
+[ ! -s "$E2E_TMP/usage.out" ] || e2e_fail "the usage went to standard output"
+
+e2e_start_x
+E2E_ARGS=--trace e2e_launch "$build" Easel
+trace() { cat "$E2E_APP_LOG"; }
+
+# The paint box lies at (4, 389) of the client area; item 3 "Rectangle" of the methods' radio
+# group at (836, 150).
+box_x=4 box_y=389
+at() { e2e_move $((box_x + $1)) $((box_y + $2)); }
+settle() { sleep 0.3; }
+
+grep -qx "FormCreate" <(trace) || e2e_fail "no FormCreate group: $(trace | head -20)"
+for line in "  pntOnScreen.Canvas.Brush.Style := bsClear" "  pntOnScreen.Canvas.Pen.Style := psDot" \
+            "  pntOnScreen.Canvas.Pen.Mode := pmXor"; do
+  grep -qxF -- "$line" <(trace) || e2e_fail "no feedback set-up line '$line'"
+done
+
+e2e_move 836 150; xdotool click 1; settle
+start=$(trace | wc -l)
+
+# Drag from (104, 50) to (300, 200) in four steps.
+at 104 50; xdotool mousedown 1
+for p in "153 87" "202 125" "251 162" "300 200"; do set -- $p; at "$1" "$2"; done
+settle
+xdotool mouseup 1; settle
+drag="$E2E_TMP/drag.txt"
+trace | tail -n +$((start + 1)) >"$drag"
+
+# Each move after the first erases the last frame and draws the new one.
+prev=""
+for p in "153 87" "202 125" "251 162" "300 200"; do
+  set -- $p
+  now="  pntOnScreen.Canvas.DrawFocusRect(Rect(104, 50, $1, $2))"
+  if [ -n "$prev" ]; then
+    grep -A2 -F -- "$prev" "$drag" | grep -qxF -- "$now" || e2e_fail "no erase-and-draw pair to ($1, $2): $(cat "$drag")"
+  fi
+  grep -qxF -- "$now" "$drag" || e2e_fail "no focus rectangle to ($1, $2): $(cat "$drag")"
+  prev="$now"
+done
+grep -qE "^pntOnScreenMouseMove \(×[0-9]+\)$" "$drag" || e2e_fail "the moves are not counted as runs in a row"
+grep -A6 -x "pntOnScreenMouseUp" "$drag" >"$E2E_TMP/up.txt" || e2e_fail "no pntOnScreenMouseUp group: $(cat "$drag")"
+expected="pntOnScreenMouseUp
+  pntOnScreen.Canvas.DrawFocusRect(Rect(104, 50, 300, 200))
+  bmpDrawing.Canvas.Rectangle(104, 50, 300, 200)
+  pntOnScreenPaint
+    pntOnScreen.Canvas.Draw(0, 0, bmpDrawing)"
+[ "$(head -n 5 "$E2E_TMP/up.txt")" = "$expected" ] || e2e_fail "the release gave: $(cat "$E2E_TMP/up.txt")"
+
+# A reader that goes away ends the trace, not the program.
+kill -0 "$E2E_APP_PID" || e2e_fail "Easel ended"
+echo "e2e_easel_trace: the drag's canvas calls are on standard output"

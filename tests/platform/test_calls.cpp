@@ -1,0 +1,313 @@
+// The platform's side of the canvas calls: handlers bound with their names open the groups,
+// the options, the trace on a pipe, and the "Canvas calls" window (folding runs, folding
+// routines, its line limit, Clear and Copy, following the newest group, F12).
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QClipboard>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTreeWidget>
+#include <csignal>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+#include "platform/calls/CallOptions.h"
+#include "platform/calls/CallSession.h"
+#include "platform/calls/CallTrace.h"
+#include "platform/calls/CallsWindow.h"
+#include "tests/platform/ProbeForm.h"
+#include "tests/support/CallsRecording.h"
+#include "tests/support/FormTest.h"
+#include "toolkit/canvas/Bitmap.h"
+
+using namespace formtest;
+
+namespace {
+using callstest::CallsRecording;
+using callstest::Joined;
+using Lines = std::vector<std::string>;
+
+class NamedHandlerForm : public TForm {
+public:
+    explicit NamedHandlerForm(TComponent* owner) : TForm(owner) {
+        SetName("frmProbe");
+        SetClientSize(300, 200);
+        box = new TPaintBox(this);
+        box->SetName("pntBox");
+        box->SetParent(this);
+        box->SetBounds(10, 10, 200, 150);
+        box->OnMouseDown = {"pntBoxMouseDown", [this](TObject*, TMouseButton, TShiftState, int x, int y) {
+                                box->Canvas()->Rectangle(x, y, x + 5, y + 5);
+                                if (box->OnClick) box->OnClick(box);
+                            }};
+        box->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int x, int y) { box->Canvas()->MoveTo(x, y); };
+        box->OnClick = {"pntBoxClick", [this](TObject*) { box->Canvas()->Pen.SetColor(clRed); }};
+    }
+    TPaintBox* box;
+};
+
+TEST(CallGroups, AHandlerBoundWithItsNameIsAGroupOfThatName) {
+    EnsureApplication();
+    CallsRecording rec;
+    auto form = CreateForm<NamedHandlerForm>();
+    rec.Reset();
+    Press(form->box, 20, 30);
+    Release(form->box, 20, 30);
+    Settle();
+    // The click fired from inside the press is nested; the release's handler has no name and
+    // is not recorded; the click that the release fires runs on its own.
+    EXPECT_EQ(rec.lines, (Lines{"pntBoxMouseDown", "  pntBox.Canvas.Rectangle(20, 30, 25, 35)", "  pntBoxClick",
+                                "    pntBox.Canvas.Pen.Color := clRed", "pntBoxClick",
+                                "  pntBox.Canvas.Pen.Color := clRed"}))
+        << Joined(rec.lines);
+    EXPECT_STREQ(form->box->OnMouseDown.Name(), "pntBoxMouseDown");
+    EXPECT_EQ(form->box->OnMouseUp.Name(), nullptr);
+}
+
+TEST(CallGroups, WithoutARecorderNamedHandlersRunAsBefore) {
+    EnsureApplication();
+    ASSERT_EQ(TCanvasRecorder::Active(), nullptr);
+    auto form = CreateForm<NamedHandlerForm>();
+    EXPECT_EQ(form->box->Canvas()->Recorder(), nullptr);
+    Press(form->box, 20, 30);
+    Release(form->box, 20, 30);
+    Settle();
+    EXPECT_EQ(form->box->Canvas()->Pen.Color(), clRed);
+    EXPECT_EQ(form->box->Canvas()->PenPos, Point(20, 30));
+}
+
+TEST(CallOptions, OptionsAndUnknownOnes) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok, window, trace;
+        const char* unknown;
+    };
+    const Case cases[] = {
+        {{}, true, false, false, ""},
+        {{"--calls"}, true, true, false, ""},
+        {{"--trace"}, true, false, true, ""},
+        {{"--trace", "--calls"}, true, true, true, ""},
+        {{"file.bmp"}, true, false, false, ""},
+        {{"--calls", "--frobnicate"}, false, true, false, "--frobnicate"},
+        {{"-x"}, false, false, false, "-x"},
+        {{"--call"}, false, false, false, "--call"},
+    };
+    for (const Case& c : cases) {
+        TCallOptions o;
+        std::string unknown;
+        EXPECT_EQ(ParseCallOptions(c.args, o, unknown), c.ok) << Joined(c.args);
+        if (c.ok) {
+            EXPECT_EQ(o.window, c.window) << Joined(c.args);
+            EXPECT_EQ(o.trace, c.trace) << Joined(c.args);
+        }
+        EXPECT_EQ(unknown, c.unknown) << Joined(c.args);
+    }
+    const std::pair<std::vector<std::string>, const char*> longOnes[] = {
+        {{"--calls", "--trace", "-x", "file"}, ""},
+        {{"--platform", "offscreen", "--style=fusion"}, ""},
+        {{"--help"}, "--help"},
+        {{"--platforms"}, "--platforms"},
+    };
+    for (const auto& [args, unknown] : longOnes) {
+        std::string u;
+        EXPECT_EQ(CheckLongOptions(args, u), *unknown == 0) << Joined(args);
+        EXPECT_EQ(u, unknown);
+    }
+    EXPECT_EQ(CallOptionsUsage("Easel", "--x"), "Easel: unknown option --x\nusage: Easel [--calls] [--trace]\n");
+}
+
+// A group recorded by hand: `handler` drawing `n` rectangles on bmpDrawing, the last inside a
+// routine when `routine` is set.
+class GroupMaker : public TCallSink {
+public:
+    GroupMaker() {
+        recorder.AddSink(this);
+        recorder.Start();
+        drawing.SetSize(50, 50);
+    }
+    ~GroupMaker() override { recorder.Stop(); }
+    void GroupDone(const TCallGroup& g) override { last = g; }
+    const TCallGroup& Make(const char* handler, int n, bool routine = false) {
+        last = TCallGroup{};
+        const TCallGroupScope group(handler);
+        for (int i = 0; i < n; ++i) drawing.Canvas().Rectangle(i, 0, i + 9, 9);
+        if (routine) {
+            const TCallScope scope(drawing.Canvas(), "ZubBorder", drawing.Canvas(), Rect(0, 0, 40, 40));
+            drawing.Canvas().Polyline({Point(15, 0), Point(25, 0)});
+        }
+        return last;
+    }
+    // Built inside GroupDone's copy: the group outlives the scope.
+    const TCallGroup& Done() const { return last; }
+
+    TCanvasRecorder recorder;
+    TBitmap drawing{"bmpDrawing"};
+    TCallGroup last;
+};
+
+TEST(CallTrace, EachRunIsWrittenAsItEndsAndAGoneReaderEndsOnlyTheTrace) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    TCallTrace trace(fds[1]);
+    int ended = 0;
+    trace.OnEnded = [&] { ++ended; };
+    GroupMaker make;
+    TCallGroup g;
+    {
+        const TCallGroupScope group("pntOnScreenMouseMove");
+        make.drawing.Canvas().DrawFocusRect(Rect(1, 2, 3, 4));
+    }
+    trace.GroupDone(make.last);
+    trace.GroupDone(make.last);
+    char buf[512] = {};
+    const ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(std::string(buf, static_cast<size_t>(n)),
+              "pntOnScreenMouseMove\n  bmpDrawing.Canvas.DrawFocusRect(Rect(1, 2, 3, 4))\n"
+              "pntOnScreenMouseMove (\u00D72)\n  bmpDrawing.Canvas.DrawFocusRect(Rect(1, 2, 3, 4))\n");
+    close(fds[0]);
+    // The reader has gone: the write fails instead of ending the program.
+    trace.GroupDone(make.last);
+    EXPECT_FALSE(trace.Writing());
+    trace.GroupDone(make.last);
+    EXPECT_EQ(ended, 1);
+    close(fds[1]);
+}
+
+class CallsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { EnsureApplication(); }
+    QTreeWidget* tree() { return window.Tree(); }
+    QString Heading(int i) { return tree()->topLevelItem(i)->text(0); }
+    GroupMaker make;
+    TCallsWindow window{QStringLiteral("Probe")};
+};
+
+TEST_F(CallsWindowTest, RunsOfOneHandlerShareAHeadingWithTheCallsOfTheLastRun) {
+    window.GroupDone(make.Make("pntOnScreenMouseDown", 1));
+    window.GroupDone(make.Make("pntOnScreenMouseMove", 1));
+    window.GroupDone(make.Make("pntOnScreenMouseMove", 2));
+    window.Flush();
+    window.GroupDone(make.Make("pntOnScreenMouseMove", 3));  // folds into the shown heading
+    window.Flush();
+    ASSERT_EQ(tree()->topLevelItemCount(), 2);
+    EXPECT_EQ(Heading(0), "pntOnScreenMouseDown");
+    EXPECT_EQ(Heading(1), QString::fromUtf8("pntOnScreenMouseMove (\u00D73)"));
+    QTreeWidgetItem* last = tree()->topLevelItem(1);
+    ASSERT_EQ(last->childCount(), 3);
+    EXPECT_EQ(last->child(2)->text(0), "bmpDrawing.Canvas.Rectangle(2, 0, 11, 9)");
+    EXPECT_TRUE(last->isExpanded());
+    EXPECT_EQ(window.LineCount(), 2 + 4);
+    window.GroupDone(make.Make("pntOnScreenMouseUp", 1));
+    window.Flush();
+    EXPECT_EQ(Heading(2), "pntOnScreenMouseUp");
+}
+
+TEST_F(CallsWindowTest, ARoutinesCallsAreFoldedBeneathItCollapsed) {
+    window.GroupDone(make.Make("pntOnScreenMouseUp", 1, true));
+    window.Flush();
+    QTreeWidgetItem* group = tree()->topLevelItem(0);
+    ASSERT_EQ(group->childCount(), 2);
+    QTreeWidgetItem* routine = group->child(1);
+    EXPECT_EQ(routine->text(0), "ZubBorder(bmpDrawing.Canvas, Rect(0, 0, 40, 40))");
+    ASSERT_EQ(routine->childCount(), 1);
+    EXPECT_EQ(routine->child(0)->text(0), "bmpDrawing.Canvas.Polyline([Point(15, 0), Point(25, 0)])");
+    EXPECT_FALSE(routine->isExpanded());
+}
+
+TEST_F(CallsWindowTest, KeepsTheLastTenThousandLines) {
+    // 100 groups of 150 calls, different handlers so none fold: 15,100 lines in all.
+    static const char* const names[] = {"btnLineClick", "btnLinesClick"};
+    for (int i = 0; i < 100; ++i) {
+        window.GroupDone(make.Make(names[i % 2], 150));
+        if (i % 10 == 9) window.Flush();
+    }
+    window.Flush();
+    EXPECT_LE(window.LineCount(), TCallsWindow::kMaxLines);
+    EXPECT_GT(window.LineCount(), TCallsWindow::kMaxLines - 151);
+    int lines = 0;
+    for (int i = 0; i < tree()->topLevelItemCount(); ++i) lines += 1 + tree()->topLevelItem(i)->childCount();
+    EXPECT_EQ(lines, window.LineCount());
+    EXPECT_EQ(Heading(tree()->topLevelItemCount() - 1), "btnLinesClick");
+}
+
+TEST_F(CallsWindowTest, OneRunLongerThanTheWindowShowsItsFirstLinesAndTheRest) {
+    window.GroupDone(make.Make("btnGraduClearClick", 12000));
+    window.Flush();
+    ASSERT_EQ(tree()->topLevelItemCount(), 1);
+    QTreeWidgetItem* g = tree()->topLevelItem(0);
+    EXPECT_EQ(window.LineCount(), TCallsWindow::kMaxLines);
+    EXPECT_EQ(g->child(g->childCount() - 1)->text(0), QString::fromUtf8("\u2026 2002 more"));
+}
+
+TEST_F(CallsWindowTest, ClearEmptiesItAndCopyPutsTheTextOnTheClipboard) {
+    window.GroupDone(make.Make("pntOnScreenMouseMove", 1));
+    window.Flush();
+    window.ClearButton()->click();
+    EXPECT_EQ(tree()->topLevelItemCount(), 0);
+    EXPECT_EQ(window.LineCount(), 0);
+    window.GroupDone(make.Make("pntOnScreenMouseMove", 1));
+    window.GroupDone(make.Make("btnArmUndoClick", 1, true));
+    window.CopyButton()->click();
+    EXPECT_EQ(Heading(0), "pntOnScreenMouseMove") << "a cleared window starts counting again";
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              "pntOnScreenMouseMove\n"
+              "  bmpDrawing.Canvas.Rectangle(0, 0, 9, 9)\n"
+              "btnArmUndoClick\n"
+              "  bmpDrawing.Canvas.Rectangle(0, 0, 9, 9)\n"
+              "  ZubBorder(bmpDrawing.Canvas, Rect(0, 0, 40, 40))\n"
+              "    bmpDrawing.Canvas.Polyline([Point(15, 0), Point(25, 0)])\n");
+}
+
+TEST_F(CallsWindowTest, FollowsTheNewestGroupUnlessScrolledBack) {
+    window.show();
+    (void)QTest::qWaitForWindowExposed(&window);
+    for (int i = 0; i < 40; ++i) window.GroupDone(make.Make(i % 2 ? "a" : "b", 3));
+    window.Flush();
+    Settle();
+    QScrollBar* bar = tree()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    window.GroupDone(make.Make("c", 3));
+    window.Flush();
+    Settle();
+    EXPECT_EQ(bar->value(), bar->maximum()) << "followed the newest";
+    bar->setValue(0);
+    window.GroupDone(make.Make("d", 3));
+    window.Flush();
+    Settle();
+    EXPECT_EQ(bar->value(), 0) << "scrolled back: stays";
+    window.hide();
+}
+
+TEST(CallsSession, F12OpensAndClosesTheWindowWithoutTakingTheFocusAndRecordsOnlyWhileOpen) {
+    EnsureApplication();
+    auto form = CreateForm<TProbeForm>();
+    WORD seen = 0;
+    form->SetKeyPreview(true);
+    form->OnKeyUp = [&](TObject*, WORD& key, TShiftState) { seen = key; };
+    QWidget* window = form->Widget()->window();
+    window->activateWindow();
+    Settle();
+    QWidget* focusBefore = QApplication::focusWidget();
+    TCallSession& session = TCallSession::Instance();
+    ASSERT_FALSE(session.WindowOpen());
+    ASSERT_EQ(TCanvasRecorder::Active(), nullptr);
+
+    QTest::keyClick(window, Qt::Key_F12);
+    Settle();
+    EXPECT_TRUE(session.WindowOpen());
+    EXPECT_EQ(TCanvasRecorder::Active(), &session.Recorder());
+    EXPECT_EQ(form->box->Canvas()->Recorder(), nullptr) << "an unnamed canvas is not watched";
+    EXPECT_EQ(QApplication::focusWidget(), focusBefore);
+    EXPECT_EQ(seen, 0) << "F12 reaches no handler";
+
+    QTest::keyClick(window, Qt::Key_F12);
+    Settle();
+    EXPECT_FALSE(session.WindowOpen());
+    EXPECT_EQ(TCanvasRecorder::Active(), nullptr);
+    session.Finish();
+}
+
+}  // namespace
