@@ -177,9 +177,10 @@ TEST(CallTrace, EachRunIsWrittenAsItEndsAndAGoneReaderEndsOnlyTheTrace) {
 
 class CallsWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { EnsureApplication(); }
     QTreeWidget* tree() { return window.Tree(); }
     QString Heading(int i) { return tree()->topLevelItem(i)->text(0); }
+    // The window needs the application before it is built.
+    bool started_ = (EnsureApplication(), true);
     GroupMaker make;
     TCallsWindow window{QStringLiteral("Probe")};
 };
