@@ -4,6 +4,7 @@
 // shortcuts for these, for Undo and for Save.
 #include "easel/F_Easel.h"
 #include "toolkit/ZubCommon.h"
+#include "toolkit/RubberBand.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/sound/Beep.h"
 
@@ -19,20 +20,22 @@ void TfrmEasel::BindEditAndSaveEvents() {
 }
 
 // Copy, and Cut when the sender is btnCut. Both need the pointer method and a selection; the
-// selection stays as it is.
+// selection stays as it is. They take the box the marquee frames on the screen, so a selection
+// dragged up or left of its anchor copies what its frame shows, as one dragged down and right.
 void TfrmEasel::btnCopyClick(TObject* Sender) {
-    if (Method() != dmPointer || IsRectEmpty(rctMarquee)) return;
+    const TRect selection = MarqueeFrame(rctMarquee);
+    if (Method() != dmPointer || IsRectEmpty(selection)) return;
     {
-        const int w = rctMarquee.Right - rctMarquee.Left;
-        const int h = rctMarquee.Bottom - rctMarquee.Top;
+        const int w = selection.Right - selection.Left;
+        const int h = selection.Bottom - selection.Top;
         TBitmap piece("piece");  // freed on every path, also when the clipboard cannot be reached
         piece.SetSize(w, h);
-        piece.Canvas().CopyRect(Rect(0, 0, w, h), bmpDrawing->Canvas(), rctMarquee);
+        piece.Canvas().CopyRect(Rect(0, 0, w, h), bmpDrawing->Canvas(), selection);
         Clipboard()->Assign(piece);
     }
     if (Sender == btnCut) {
         btnArmUndoClick(Sender);
-        SolidFill(bmpDrawing->Canvas(), rctMarquee, PenBrushFont->cgrBrushColour->BackgroundColor());
+        SolidFill(bmpDrawing->Canvas(), selection, PenBrushFont->cgrBrushColour->BackgroundColor());
         pntOnScreen->Repaint();
     }
 }

@@ -164,13 +164,8 @@ TEST_F(EaselEditTest, CopyAndCutDoNothingWithoutASelectionOrWithAnotherMethod) {
     };
     const Case cases[] = {
         {"no selection", [](EaselEditTest&) {}},
-        {"dragged up and left of the anchor",
-         [](EaselEditTest& t) {
-             t.DragOn(300, 200, 250, 150);
-             EXPECT_EQ(t.form->rctMarquee, Rect(300, 200, 250, 150));
-         }},
-        {"dragged up only",
-         [](EaselEditTest& t) { t.DragOn(300, 200, 350, 150); }},
+        {"a click without a drag", [](EaselEditTest& t) { t.DragOn(300, 200, 300, 200); }},
+        {"a drag along one row", [](EaselEditTest& t) { t.DragOn(300, 200, 250, 200); }},
         // The text methods keep a non-empty frame at the pointer: a marquee, but not method 0.
         {"TextOut with its frame shown",
          [](EaselEditTest& t) {
@@ -194,6 +189,43 @@ TEST_F(EaselEditTest, CopyAndCutDoNothingWithoutASelectionOrWithAnotherMethod) {
         EXPECT_EQ(Differing(drawing().Surface(), before->Surface()), 0);
         EXPECT_EQ(form->btnUndo->Enabled(), undoEnabled);
         form->rdoMethods->SetItemIndex(dmPointer);
+    }
+}
+
+// A selection dragged any way from its anchor copies and cuts the box its frame shows.
+TEST_F(EaselEditTest, SelectionDraggedAnyWayCopiesAndCutsTheBoxItsFrameShows) {
+    struct Case {
+        const char* name;
+        TPoint from, to;
+    };
+    const TRect box = Rect(250, 150, 300, 200);
+    const Case cases[] = {
+        {"down and right", {250, 150}, {300, 200}},
+        {"up and left", {300, 200}, {250, 150}},
+        {"up only", {250, 200}, {300, 150}},
+        {"left only", {300, 150}, {250, 200}},
+    };
+    PickBrushColour(9);
+    const TColor brush = form->PenBrushFont->cgrBrushColour->BackgroundColor();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(c.from.X, c.from.Y, c.to.X, c.to.Y);
+        EXPECT_EQ(form->rctMarquee, Rect(c.from.X, c.from.Y, c.to.X, c.to.Y)) << "the selection is kept as dragged";
+        const auto original = Piece(drawing(), box);
+        const auto before = Snapshot();
+        ClickButton(form->btnCopy);
+        EXPECT_EQ(Differing(ClipboardBitmap()->Surface(), original->Surface()), 0);
+        EXPECT_EQ(Differing(drawing().Surface(), before->Surface()), 0) << "Copy leaves the drawing";
+
+        ClickButton(form->btnCut);
+        auto expected = Snapshot();
+        expected->Assign(*before);
+        expected->Canvas().Brush.SetColor(brush);
+        expected->Canvas().FillRect(box);
+        EXPECT_EQ(Differing(drawing().Surface(), expected->Surface()), 0) << "Cut fills the framed box";
+        EXPECT_EQ(Differing(ClipboardBitmap()->Surface(), original->Surface()), 0);
+        ClickButton(form->btnUndo);
+        EXPECT_EQ(Differing(drawing().Surface(), before->Surface()), 0);
     }
 }
 
