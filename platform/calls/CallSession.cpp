@@ -39,15 +39,39 @@ void TCallSession::Start(const TCallOptions& options) {
         trace_->OnEnded = [this] { Update(); };
         recorder_.AddSink(trace_.get());
     }
-    openAtStart_ = options.window;
+    // The window records from now on, so it shows the main form's creation too; it appears
+    // beside the main window when that is first shown.
+    if (options.window && !window_) {
+        Window();
+        recorder_.AddSink(window_.get());
+        openAtStart_ = true;
+        recordingForWindow_ = true;
+    }
     Update();
+}
+
+TCallsWindow& TCallSession::Window() {
+    if (!window_) {
+        window_ = std::make_unique<TCallsWindow>(QString::fromStdString(Application->Title()));
+        window_->OnClosed = [this] {
+            recorder_.RemoveSink(window_.get());
+            Update();
+        };
+    }
+    return *window_;
+}
+
+void TCallSession::FlushWindow() {
+    if (window_) window_->Flush();
 }
 
 void TCallSession::MainFormShown(TForm* form) {
     main_ = form;
     if (openAtStart_) {
         openAtStart_ = false;
-        if (!WindowOpen()) ToggleWindow();
+        recordingForWindow_ = false;
+        window_->ShowBeside(form->Widget()->window());
+        Update();
     }
 }
 
@@ -61,19 +85,15 @@ void TCallSession::ToggleWindow() {
         Update();
         return;
     }
-    if (!window_) {
-        window_ = std::make_unique<TCallsWindow>(QString::fromStdString(Application->Title()));
-        window_->OnClosed = [this] {
-            recorder_.RemoveSink(window_.get());
-            Update();
-        };
-    }
+    Window();
+    recorder_.RemoveSink(window_.get());
     recorder_.AddSink(window_.get());
     window_->ShowBeside(main_ ? main_->Widget()->window() : nullptr);
     Update();
 }
 
 void TCallSession::Finish() {
+    openAtStart_ = recordingForWindow_ = false;
     if (window_) {
         recorder_.RemoveSink(window_.get());
         window_.reset();
@@ -86,7 +106,7 @@ void TCallSession::Finish() {
 }
 
 void TCallSession::Update() {
-    const bool wanted = (trace_ && trace_->Writing()) || WindowOpen();
+    const bool wanted = (trace_ && trace_->Writing()) || WindowOpen() || recordingForWindow_;
     if (wanted && TCanvasRecorder::Active() != &recorder_) recorder_.Start();
     else if (!wanted && TCanvasRecorder::Active() == &recorder_) recorder_.Stop();
 }

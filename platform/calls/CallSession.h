@@ -21,6 +21,11 @@ public:
     // F12: opens the window beside the main one, or closes it.
     void ToggleWindow();
     bool WindowOpen() const;
+    // The window (null until it is first wanted).
+    TCallsWindow* WindowIfAny() const { return window_.get(); }
+
+    // Shows what the window has waiting now.
+    void FlushWindow();
 
     // Ends the trace and closes the window (the program's end).
     void Finish();
@@ -31,10 +36,14 @@ private:
     TCallSession() = default;
     // Watches while a sink wants the calls.
     void Update();
+    // The window, built on first use.
+    TCallsWindow& Window();
 
     TCanvasRecorder recorder_;
     std::unique_ptr<TCallTrace> trace_;
     std::unique_ptr<TCallsWindow> window_;
     TForm* main_ = nullptr;
     bool openAtStart_ = false;
+    // --calls: the window records before it is first shown.
+    bool recordingForWindow_ = false;
 };

@@ -311,4 +311,26 @@ TEST(CallsSession, F12OpensAndClosesTheWindowWithoutTakingTheFocusAndRecordsOnly
     session.Finish();
 }
 
+TEST(CallsSession, WithTheCallsOptionTheWindowShowsTheMainFormsCreationBesideIt) {
+    EnsureApplication();
+    TCallSession& session = TCallSession::Instance();
+    TCallOptions options;
+    options.window = true;
+    session.Start(options);
+    ASSERT_NE(session.WindowIfAny(), nullptr);
+    EXPECT_FALSE(session.WindowOpen()) << "shown with the main window, not before";
+    auto form = CreateForm<NamedHandlerForm>(false);
+    form->OnCreate = {"FormCreate", [&](TObject*) { form->box->Canvas()->MoveTo(1, 2); }};
+    form->OnCreate(form.get());
+    form->Show();
+    session.MainFormShown(form.get());
+    Settle();
+    EXPECT_TRUE(session.WindowOpen());
+    session.FlushWindow();
+    EXPECT_EQ(session.WindowIfAny()->Text().toStdString(), "FormCreate\n  pntBox.Canvas.MoveTo(1, 2)\n");
+    EXPECT_GE(session.WindowIfAny()->frameGeometry().left(), form->Widget()->window()->frameGeometry().left());
+    session.Finish();
+    EXPECT_EQ(TCanvasRecorder::Active(), nullptr);
+}
+
 }  // namespace
