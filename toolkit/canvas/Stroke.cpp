@@ -2,6 +2,10 @@
 #include "toolkit/canvas/internal/Stroke.h"
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "toolkit/canvas/internal/LineMath.h"
 #include "toolkit/canvas/internal/Raster.h"
 
@@ -39,14 +43,38 @@ void OpFor(TPenMode m, uint32_t px, uint32_t& keep, uint32_t& put) {
     }
 }
 
+// Stores n >= 1 copies of px: the row runs of a shallow line, mostly a few pixels long and of
+// one or two lengths per line. Runs of 4 to 16 pixels are two or four 128-bit stores that
+// overlap in the middle (the stores never reach past the run), shorter ones single pixels.
+inline void FillShort(uint32_t* p, int64_t n, uint32_t px) {
+#if defined(__SSE2__)
+    if (n >= 4 && n <= 16) {
+        const __m128i v = _mm_set1_epi32(static_cast<int>(px));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 4), v);
+        if (n > 8) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), v);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 8), v);
+        }
+        return;
+    }
+    if (n < 4) {
+        p[0] = px;
+        if (n > 1) p[1] = px;
+        if (n > 2) p[2] = px;
+        return;
+    }
+#endif
+    std::fill(p, p + n, px);
+}
+
 // Pixel operations for the walk; the solid ones carry no state. Run(data, off, dir, n) applies
 // the operation to n pixels of one row from `off` in direction `dir` (+1 or -1).
 struct CopyOp {
     uint32_t px;
     void operator()(uint32_t& d) const { d = px; }
     void Run(uint32_t* data, ptrdiff_t off, int dir, int64_t n) const {
-        uint32_t* p = data + (dir > 0 ? off : off - n + 1);
-        std::fill(p, p + n, px);
+        FillShort(data + (dir > 0 ? off : off - n + 1), n, px);
     }
 };
 struct XorOp {
@@ -103,9 +131,18 @@ void WalkRuns(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow, int64_t
         op.Run(data, off, dir, n);
         return;
     }
-    int64_t run = (lim - e + inc - 1) / inc;  // the first run: until e passes lim
+    // The first run: until e passes lim. Short lines divide in 32 bits, several times faster
+    // than in 64, and these are the two divisions of every shallow segment.
+    int64_t run, q;
+    if (lim <= INT32_MAX) {
+        run = static_cast<uint32_t>(lim - e + inc - 1) / static_cast<uint32_t>(inc);
+        q = static_cast<uint32_t>(lim) / static_cast<uint32_t>(inc);
+    } else {
+        run = (lim - e + inc - 1) / inc;
+        q = lim / inc;
+    }
+    const int64_t rem = lim - q * inc;
     e += run * inc - lim;
-    const int64_t q = lim / inc, rem = lim % inc;
     while (n > 0) {
         if (run > n) run = n;
         op.Run(data, off, dir, run);
