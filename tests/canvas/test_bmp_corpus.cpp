@@ -96,7 +96,9 @@ TEST(BmpCorpus, DamagedGoodFilesNeverFailOtherwise) {
             if (round % 10 == 0) bytes.resize(rng() % bytes.size());
             TBitmap bmp;
             const std::string outcome = Outcome(bytes, bmp);
-            ASSERT_TRUE(outcome == "ok" || outcome == "invalid") << file.filename() << " round " << round << ": " << outcome;
+            // A damaged size field may also claim more than the image limit allows.
+            const bool tooLarge = outcome.ends_with("pixels is too large");
+            ASSERT_TRUE(outcome == "ok" || outcome == "invalid" || tooLarge) << file.filename() << " round " << round << ": " << outcome;
         }
     }
 }

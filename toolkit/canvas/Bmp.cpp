@@ -5,11 +5,13 @@
 // The reader validates every header field before it allocates, and every read of the pixel
 // data is bounded by the file: an uncompressed image must have all its rows in the file, a
 // run-length image may not claim far more pixels than its data could describe, and no run
-// may leave the image.
+// may leave the image. A file that is otherwise sound but larger than the one image size
+// limit (ImageLimit.h) is refused as too large, before its pixels are allocated.
 #include "toolkit/canvas/Bmp.h"
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include "toolkit/canvas/ImageLimit.h"
 
 namespace {
 
@@ -22,7 +24,8 @@ constexpr uint32_t kRle8 = 1;
 constexpr uint32_t kRle4 = 2;
 constexpr uint32_t kBitFields = 3;
 
-// The largest image the reader builds: 2^28 pixels (1 GiB), as for any bitmap.
+// No header field may claim more than 2^28 pixels (1 GiB), as for any bitmap: beyond it a file
+// is not valid at all. The size the reader builds is bounded more tightly by the image limit.
 constexpr uint64_t kMaxPixels = uint64_t{1} << 28;
 // A run-length image may describe at most this many pixels per byte of its data, or
 // kRleFreePixels whatever its size: skips and end-of-line codes cover many pixels with few
@@ -203,6 +206,7 @@ Layout ReadLayout(const uint8_t* data, size_t size) {
         const uint64_t rowBytes = (static_cast<uint64_t>(L.width) * static_cast<uint64_t>(L.bitCount) + 31) / 32 * 4;
         if (rowBytes * static_cast<uint64_t>(L.height) > L.dataSize) Invalid();
     }
+    CheckImageSize(L.width, L.height);
     return L;
 }
 

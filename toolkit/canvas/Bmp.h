@@ -5,8 +5,9 @@
 #include "toolkit/canvas/Bitmap.h"
 
 // Decodes a bitmap file into `out` (size, pixels, pixel format). Anything that is not a valid
-// bitmap raises EInvalidGraphic; nothing is read out of bounds and no allocation is larger
-// than the file can justify.
+// bitmap raises EInvalidGraphic; a valid one larger than the image limit (ImageLimit.h) raises
+// EOutOfResources with the limit's "too large" message. Nothing is read out of bounds, no
+// allocation is larger than the file can justify, and none is made before the size is checked.
 void ReadBmp(const uint8_t* data, size_t size, TBitmap& out);
 
 // Encodes a bitmap as a Windows bitmap file: 14-byte file header "BM", 40-byte information
