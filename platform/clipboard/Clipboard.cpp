@@ -7,15 +7,15 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QMimeData>
-#include <QPainter>
 #include <QThread>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "platform/clipboard/ImageDecode.h"
+#include "platform/clipboard/QImagePixels.h"
 #include "toolkit/canvas/Bitmap.h"
 #include "toolkit/canvas/Bmp.h"
 #include "toolkit/canvas/Exceptions.h"
@@ -34,76 +34,7 @@ QClipboard* Reach() {
     return cb;
 }
 
-bool IsBmpType(const QString& f) {
-    for (const char* t : kBmpTypes)
-        if (f.compare(QLatin1String(t), Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
-
-// Image types other than BMP that Qt's readers decode (PNG, JPEG, GIF, ...).
-bool IsReadableImageType(const QString& f) {
-    if (!f.startsWith(QLatin1String("image/"), Qt::CaseInsensitive)) return false;
-    static const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
-    const QByteArray lower = f.toLatin1().toLower();
-    for (const QByteArray& m : readable)
-        if (m.toLower() == lower) return true;
-    return false;
-}
-
-void CheckSize(int w, int h) {
-    if (w <= 0 || h <= 0) throw EInvalidGraphic();
-    if (w > kMaxClipboardSide || h > kMaxClipboardSide || int64_t{w} * int64_t{h} > kMaxClipboardPixels)
-        throw EOutOfResources("The clipboard image of " + std::to_string(w) + " x " + std::to_string(h) +
-                              " pixels is too large");
-}
-
-// Any QImage as opaque 32-bit pixels; transparency is composed over white.
-QImage ToRgb32(QImage img) {
-    img.setDevicePixelRatio(1.0);
-    if (!img.hasAlphaChannel()) return img.convertToFormat(QImage::Format_RGB32);
-    QImage out(img.size(), QImage::Format_RGB32);
-    out.fill(Qt::white);
-    QPainter p(&out);
-    p.drawImage(0, 0, img);
-    p.end();
-    return out;
-}
-
-void FromQImage(const QImage& image, TBitmap& out) {
-    CheckSize(image.width(), image.height());
-    const QImage rgb = ToRgb32(image);
-    if (rgb.isNull()) throw EInvalidGraphic();
-    out.SetSize(rgb.width(), rgb.height());
-    out.SetPixelFormat(pf32bit);
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* src = reinterpret_cast<const uint32_t*>(rgb.constScanLine(y));
-        uint32_t* dst = out.ScanLine(y);
-        // Format_RGB32 is 0xFFRRGGBB, the surface's layout; the fourth byte is kept opaque.
-        for (int x = 0; x < rgb.width(); ++x) dst[x] = src[x] | kPixelOpaque;
-    }
-}
-
-// Decodes PNG and the other types Qt reads: the header is read first and the image refused
-// before any pixel memory exists if it claims too much.
-void DecodeWithReader(const QByteArray& bytes, TBitmap& out) {
-    QByteArray data = bytes;  // QBuffer needs a non-const array; this shares, not copies
-    QBuffer buffer(&data);
-    if (!buffer.open(QIODevice::ReadOnly)) throw EInvalidGraphic();
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(false);
-    const QSize size = reader.size();
-    if (!size.isValid()) throw EInvalidGraphic();
-    CheckSize(size.width(), size.height());
-    QImage image;
-    if (!reader.read(&image) || image.isNull()) throw EInvalidGraphic();
-    FromQImage(image, out);
-}
-
-void DecodeBmp(const QByteArray& bytes, TBitmap& out) {
-    ReadBmp(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()), out);
-    out.SetPixelFormat(pf32bit);
-}
+TImageOffer OfferOf(const QString& f) { return ImageOfferOf(f.toStdString()); }
 
 }  // namespace
 
@@ -113,7 +44,7 @@ bool TClipboard::HasFormat(unsigned format) const {
     const QMimeData* md = cb->mimeData(QClipboard::Clipboard);
     if (md == nullptr) return false;  // the offscreen clipboard after clear()
     for (const QString& f : md->formats())
-        if (IsBmpType(f) || IsReadableImageType(f) || f == QLatin1String(kQtImage)) return true;
+        if (OfferOf(f) != TImageOffer::None || f == QLatin1String(kQtImage)) return true;
     return false;
 }
 
@@ -158,22 +89,17 @@ void TClipboard::AssignTo(TBitmap& bitmap) const {
     // BMP through our own reader first, then PNG, then whatever else Qt reads. A damaged
     // offer does not hide a good one in another format; with none good the first error stands.
     QStringList order;
-    for (const QString& f : formats)
-        if (IsBmpType(f)) order << f;
-    for (const QString& f : formats)
-        if (f.compare(QLatin1String(kPng), Qt::CaseInsensitive) == 0) order << f;
-    for (const QString& f : formats)
-        if (!IsBmpType(f) && IsReadableImageType(f) && !order.contains(f)) order << f;
+    for (const TImageOffer kind : {TImageOffer::Bmp, TImageOffer::Png, TImageOffer::Other})
+        for (const QString& f : formats)
+            if (OfferOf(f) == kind && !order.contains(f)) order << f;
 
-    TBitmap decoded;
     std::exception_ptr firstError;
     for (const QString& f : order) {
         try {
             const QByteArray bytes = md->data(f);
-            if (bytes.isEmpty()) throw EInvalidGraphic();
-            if (IsBmpType(f)) DecodeBmp(bytes, decoded);
-            else DecodeWithReader(bytes, decoded);
-            bitmap.Assign(decoded);
+            // Decoded into `bitmap` only when whole: it is unchanged by a failure.
+            DecodeImageOffer(f.toStdString(), reinterpret_cast<const uint8_t*>(bytes.constData()),
+                             static_cast<size_t>(bytes.size()), bitmap);
             return;
         } catch (const Exception&) {
             if (!firstError) firstError = std::current_exception();
@@ -184,10 +110,7 @@ void TClipboard::AssignTo(TBitmap& bitmap) const {
     // An image another part of this process put there as a QImage: already decoded, only
     // its size is checked.
     if (formats.contains(QLatin1String(kQtImage))) {
-        const QImage image = qvariant_cast<QImage>(md->imageData());
-        if (image.isNull()) throw EInvalidGraphic();
-        FromQImage(image, decoded);
-        bitmap.Assign(decoded);
+        BitmapFromQImage(qvariant_cast<QImage>(md->imageData()), bitmap);
         return;
     }
     throw EInvalidGraphic();

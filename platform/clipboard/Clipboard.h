@@ -2,9 +2,10 @@
 //
 // A bitmap put here is offered as image/png and image/bmp (the encoded files), so any program
 // of the desktop can paste it; a bitmap another program put here as PNG, BMP or another image
-// type the platform decodes can be taken back. Foreign data is checked before it is decoded:
-// an image whose header claims more than kMaxClipboardPixels pixels, or data that is not a
-// valid image, is refused with an error and nothing is allocated for it.
+// type the platform decodes can be taken back. Foreign data is checked before it is decoded
+// (ImageDecode.h): an image whose header claims more than the one image limit allows
+// (ImageLimit.h), or data that is not a valid image, is refused with an error and nothing is
+// allocated for it.
 #pragma once
 #include <cstdint>
 
@@ -12,11 +13,6 @@ class TBitmap;
 
 // Clipboard formats the programs ask about.
 constexpr unsigned CF_BITMAP = 2;
-
-// The largest image taken from the clipboard: 64 Mpx (256 MiB at 32 bits a pixel), and no side
-// longer than kMaxClipboardSide.
-constexpr int64_t kMaxClipboardPixels = int64_t{64} << 20;
-constexpr int kMaxClipboardSide = 32768;
 
 class TClipboard {
 public:
@@ -29,7 +25,7 @@ public:
     // Replaces `bitmap` by the clipboard's bitmap (pixel format pf32bit; an image with
     // transparency is shown over white). `bitmap` is unchanged when this fails.
     // Errors: "Bitmap image is not valid" (EInvalidGraphic) for no image or a damaged one,
-    // EOutOfResources for an image larger than the limits above.
+    // EOutOfResources ("The image of W x H pixels is too large") for an image past the limit.
     void AssignTo(TBitmap& bitmap) const;
     // Empties the clipboard.
     void Clear();

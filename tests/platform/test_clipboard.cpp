@@ -239,7 +239,7 @@ TEST_F(ClipboardTest, PngsClaimingHugeSizesAreRefusedBeforeDecoding) {
             Clipboard()->AssignTo(t.bmp);
             ADD_FAILURE() << c.w << " x " << c.h << " accepted";
         } catch (const EOutOfResources& e) {
-            EXPECT_EQ(e.Message, "The clipboard image of " + std::to_string(c.w) + " x " + std::to_string(c.h) +
+            EXPECT_EQ(e.Message, "The image of " + std::to_string(c.w) + " x " + std::to_string(c.h) +
                                      " pixels is too large");
         }
         EXPECT_TRUE(t.Unchanged());

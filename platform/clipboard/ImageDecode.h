@@ -1,0 +1,24 @@
+// Decoding an image that another program offers, apart from the clipboard that carries it, so
+// that it can be tested and fuzzed without a window system.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class TBitmap;
+
+// Which decoder takes an offer of MIME type `type` (compared without regard to case).
+enum class TImageOffer {
+    None,   // not an image type we decode
+    Bmp,    // image/bmp, image/x-bmp, image/x-ms-bmp: the bitmap reader
+    Png,    // image/png: the PNG reader
+    Other,  // any other image type Qt's readers decode (JPEG, GIF, ...)
+};
+TImageOffer ImageOfferOf(const std::string& type);
+
+// Decodes `size` bytes offered as `type` into `out` (pf32bit; transparency composed over white).
+// Every decoder checks the image's claimed size against the one image limit (ImageLimit.h)
+// before it allocates. `out` is unchanged when this fails.
+// Errors: EOutOfResources ("The image of W x H pixels is too large"); "Bitmap image is not
+// valid" (EInvalidGraphic) for no data, damaged data or a type that is not an image.
+void DecodeImageOffer(const std::string& type, const uint8_t* data, size_t size, TBitmap& out);
