@@ -100,7 +100,9 @@ TEST(BmpLimits, SoundFilesPastTheLimitAreTooLargeAndOthersStayInvalid) {
         bmp.SetSize(3, 2);
         const std::string got = Outcome(c.file, bmp);
         EXPECT_EQ(got, c.outcome) << c.what;
-        if (got.rfind("ok", 0) != 0) EXPECT_EQ(bmp.Width(), 3) << c.what << ": the bitmap changed";
+        if (got.rfind("ok", 0) != 0) {
+            EXPECT_EQ(bmp.Width(), 3) << c.what << ": the bitmap changed";
+        }
     }
 }
 
