@@ -1,20 +1,18 @@
 #!/bin/sh
-# Builds the bitmap reader's fuzz target with clang and runs it for a bounded time.
-#   fuzz/build.sh [seconds]      (default 60)
-# The corpus starts from the bitmap test files; new inputs found go to build-fuzz/corpus,
-# crashes to build-fuzz/crash-*.
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer).
+#   fuzz/build.sh            builds into build-fuzz/ (FUZZ_BUILD_DIR to change)
+# Needs clang and its runtime (clang-14 and libclang-rt-14-dev on Debian 12), installed here
+# when missing.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(dirname "$here")
-out=${FUZZ_BUILD_DIR:-$root/build-fuzz}
-seconds=${1:-60}
+out=${FUZZ_BUILD_DIR:-$(dirname "$here")/build-fuzz}
+
+if ! command -v "${CXX_CLANG:-clang++}" >/dev/null 2>&1 ||
+   ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+  sudo=""; [ "$(id -u)" = 0 ] || sudo=sudo
+  $sudo apt-get install -y clang libclang-rt-14-dev
+fi
 
 cmake -S "$here" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_CXX_COMPILER="${CXX_CLANG:-clang++}" >/dev/null
-cmake --build "$out" --target fuzz_bmp -j "${FUZZ_JOBS:-6}"
-
-mkdir -p "$out/corpus"
-cd "$out"
-exec ./fuzz_bmp -max_total_time="$seconds" -max_len=70000 -rss_limit_mb=2048 \
-     -timeout=10 -print_final_stats=1 -artifact_prefix="$out/" \
-     "$out/corpus" "$root/tests/data/bmpsuite/g" "$root/tests/data/bmpsuite/q" "$root/tests/data/bmpsuite/b"
+cmake --build "$out" -j "${FUZZ_JOBS:-4}"

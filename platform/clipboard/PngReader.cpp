@@ -52,6 +52,10 @@ Result Decode(Decoder& d, Source& src, Step step, TSurface* s, png_uint_32& widt
         int depth = 0, colourType = 0;
         png_get_IHDR(d.png, d.info, &width, &height, &depth, &colourType, nullptr, nullptr, nullptr);
         if (!ImageSizeAcceptable(width, height)) return Result::TooLarge;
+        // Deflate packs at most 1032 bytes into one, so a file this short cannot hold the rows
+        // it claims; refused before their memory is allocated.
+        const uint64_t rowBytes = (uint64_t{width} * png_get_channels(d.png, d.info) * static_cast<uint64_t>(depth) + 7) / 8;
+        if (uint64_t{height} * (rowBytes + 1) > uint64_t{1032} * src.size + 4096) return Result::Invalid;
         hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(d.png, d.info, PNG_INFO_tRNS) != 0;
         // Every colour type and depth becomes 8-bit blue, green, red, fourth byte: the pixel
         // layout of the bitmap's rows.

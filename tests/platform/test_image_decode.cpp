@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <zlib.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -148,6 +149,17 @@ TEST(ImageDecode, ImagesUpToTheLimitDecodeInEveryDecoder) {
     }
 }
 
+// A header that claims more rows than the file's compressed data could ever hold.
+std::vector<uint8_t> ClaimingSize(std::vector<uint8_t> png, uint32_t w, uint32_t h) {
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<uint8_t>(w >> (24 - 8 * i));
+        png[20 + i] = static_cast<uint8_t>(h >> (24 - 8 * i));
+    }
+    const uint32_t crc = static_cast<uint32_t>(::crc32(0, png.data() + 12, 17));  // "IHDR" and its 13 bytes
+    for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+    return png;
+}
+
 TEST(ImageDecode, DamagedAndForeignOffersAreInvalidAndLeaveTheBitmap) {
     const std::vector<uint8_t> png = RandomPng(8, 8, PNG_COLOR_TYPE_RGB, 8, true, 7);
     std::vector<uint8_t> cut(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() - 20));
@@ -157,6 +169,7 @@ TEST(ImageDecode, DamagedAndForeignOffersAreInvalidAndLeaveTheBitmap) {
         {"nothing", "image/png", {}},
         {"cut short", "image/png", cut},
         {"a damaged chunk", "image/png", badCrc},
+        {"8000 x 8000 claimed by a file of 300 bytes", "image/png", ClaimingSize(png, 8000, 8000)},
         {"a bitmap offered as PNG", "image/png", {'B', 'M', 0, 0}},
         {"text", "text/plain", png},
         {"an unknown image type", "image/x-none-such", png},
