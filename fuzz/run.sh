@@ -68,12 +68,13 @@ printf '/tmp/x.\0.bmp' >"$seeds/fuzz_save_name/c"
 pids=()
 for t in "${targets[@]}"; do
   jobs=$(( workers * share[$t] / total )); [ "$jobs" -ge 1 ] || jobs=1
-  mkdir -p "$out/corpus/$t" "$out/findings/$t" "$out/logs/$t" "$here/corpus/$t"
+  mkdir -p "$out/corpus/$t" "$out/findings/$t" "$out/logs/$t"
   rm -f "$out/logs/$t"/*
+  kept=(); [ -d "$here/corpus/$t" ] && kept=("$here/corpus/$t")
   ( cd "$out/logs/$t" &&
     "$out/$t" -jobs="$jobs" -workers="$jobs" -max_total_time="$seconds" -max_len="${max_len[$t]}" \
       "${limits[@]}" -print_final_stats=1 -artifact_prefix="$out/findings/$t/" \
-      "$out/corpus/$t" "$here/corpus/$t" "$seeds/$t" >/dev/null 2>&1 ) &
+      "$out/corpus/$t" "${kept[@]}" "$seeds/$t" >/dev/null 2>&1 ) &
   pids+=($!)
 done
 for p in "${pids[@]}"; do wait "$p" || true; done

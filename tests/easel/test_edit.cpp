@@ -386,7 +386,7 @@ TEST_F(EaselEditTest, DamagedOrHugeClipboardImagesAreReportedAndLeaveAnEmptyPick
          "Bitmap image is not valid."},
         // Cut short after its header: the reader cannot tell its size.
         {"png claiming a vast size", "image/png", huge, "Bitmap image is not valid."},
-        {"complete png of 40000 x 40000", "image/png", large, "The clipboard image of 40000 x 40000 pixels is too large."},
+        {"complete png of 40000 x 40000", "image/png", large, "The image of 40000 x 40000 pixels is too large."},
     };
     SelectMethod(dmRectangle);
     for (const Case& c : cases) {
