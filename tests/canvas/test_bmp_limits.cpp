@@ -91,6 +91,9 @@ TEST(BmpLimits, SoundFilesPastTheLimitAreTooLargeAndOthersStayInvalid) {
          "The image of 8200 x 8200 pixels is too large"},
         {"top-down rows past the limit", File(40000, -2, 1, 0, Rows1(40000, 2)),
          "The image of 40000 x 2 pixels is too large"},
+        // No pixels at all, but a side past the limit: found by the fuzzer.
+        {"no rows and a width past the limit", File(3670140, 0, 8, 0, {}), "The image of 3670140 x 0 pixels is too large"},
+        {"no rows and a width within it", File(32768, 0, 8, 0, {}), "ok 32768 x 0"},
         // Claims the data cannot back are not sound files, whatever their size.
         {"RLE8 of 16384 x 16384 in 2 bytes", File(16384, 16384, 8, 1, EndOfBitmap(2)), "invalid"},
         {"rows missing past the limit", File(100000, 100000, 1, 0, Rows1(64, 1)), "invalid"},

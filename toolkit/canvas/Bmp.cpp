@@ -194,7 +194,12 @@ Layout ReadLayout(const uint8_t* data, size_t size) {
     }
 
     L.dataOffset = offBits;
-    if (L.width == 0 || L.height == 0) return L;
+    // An image without rows (or columns) needs no pixel memory, but its other side is still
+    // held to the limit: what the bitmap says its size is must be a size the limit accepts.
+    if (L.width == 0 || L.height == 0) {
+        CheckImageSize(L.width, L.height);
+        return L;
+    }
     if (offBits >= size) Invalid();
     L.dataSize = size - offBits;
     if (sizeImage > L.dataSize) Invalid();
