@@ -24,8 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A bitmap file may hold no pixels at all; anything else is within the limit.
     if (!ImageSizeAcceptable(out.Width(), out.Height())) std::abort();
     if (out.PixelFormat() != pf32bit) std::abort();
-    for (int y = 0; y < out.Height(); ++y)
-        for (int x = 0; x < out.Width(); ++x)
-            if ((out.ScanLine(y)[x] & kPixelOpaque) != kPixelOpaque) std::abort();
+    for (int y = 0; y < out.Height(); ++y) {
+        const uint32_t* row = out.ScanLine(y);
+        uint32_t all = kPixelOpaque;
+        for (int x = 0; x < out.Width(); ++x) all &= row[x];
+        if ((all & kPixelOpaque) != kPixelOpaque) std::abort();
+    }
     return 0;
 }

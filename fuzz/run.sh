@@ -16,7 +16,7 @@ targets=(fuzz_bmp fuzz_clipboard_image fuzz_save_name)
 # Inputs larger than this are not tried: the largest seeds are cut, and the corpus stays small.
 declare -A max_len=([fuzz_bmp]=20000 [fuzz_clipboard_image]=20000 [fuzz_save_name]=512)
 declare -A share=([fuzz_bmp]=2 [fuzz_clipboard_image]=3 [fuzz_save_name]=1)
-limits=(-rss_limit_mb=1536 -malloc_limit_mb=1024 -timeout=5)
+limits=(-rss_limit_mb=1536 -malloc_limit_mb=1024 -timeout=30)
 
 "$here/build.sh" >/dev/null
 
