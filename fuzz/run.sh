@@ -7,7 +7,8 @@
 # them); what it finds goes to build-fuzz/corpus/<target>/, crashes, leaks, timeouts and
 # out-of-memory inputs to build-fuzz/findings/<target>/. At the end it prints, per target, the
 # executions, the coverage (edges) and the findings, and fails when there is any finding.
-#   fuzz/run.sh --merge               minimises build-fuzz/corpus/* into fuzz/corpus/*
+#   fuzz/run.sh --merge               minimises build-fuzz/corpus/* into fuzz/corpus/* (keeping the
+#                                     inputs of past findings, found-* and slow-*)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -26,6 +27,9 @@ if [ "${1:-}" = "--merge" ]; then
     rm -rf "$fresh"; mkdir -p "$fresh" "$here/corpus/$t"
     "$out/$t" -merge=1 "${limits[@]}" -max_len="${max_len[$t]}" "$fresh" "$here/corpus/$t" "$out/corpus/$t" \
       >"$out/merge-$t.log" 2>&1
+    # Inputs of past findings (found-*, slow-*) stay whatever their coverage: they are the tests
+    # that keep a mended fault mended.
+    cp "$here/corpus/$t"/found-* "$here/corpus/$t"/slow-* "$fresh/" 2>/dev/null || true
     rm -rf "$here/corpus/$t"; mv "$fresh" "$here/corpus/$t"
     echo "$t: $(ls "$here/corpus/$t" | wc -l) inputs, $(du -sh "$here/corpus/$t" | cut -f1)"
   done
