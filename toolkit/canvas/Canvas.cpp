@@ -11,8 +11,14 @@ TRect TCanvas::ClipRect() const {
 
 void TCanvas::Changed(const TRect& r) {
     if (!OnChange) return;
-    const TRect c = IntersectRect(r, ClipRect());
-    if (!IsRectEmpty(c)) OnChange(c);
+    const TRect c = IntersectRect(NormalizedRect(r), ClipRect());
+    if (!IsRectEmpty(c)) OnChange(TChangeRegion(c));
+}
+
+void TCanvas::Changed(TChangeRegion region) {
+    if (!OnChange) return;
+    region.ClipTo(ClipRect());
+    if (!region.Empty()) OnChange(region);
 }
 
 TColor TCanvas::Pixel(int x, int y) const {
@@ -97,5 +103,22 @@ void TCanvas::DrawFocusRect(const TRect& r) {
         invertColumn(L, T + 1, B - 1);
         if (R - 1 > L) invertColumn(R - 1, T + 1, B - 1);
     }
-    Changed(r);
+    if (!ReportsChanges()) return;
+    // What changed is the four edges: top row, the two sides between, bottom row.
+    TChangeRegion edges;
+    auto edge = [&](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+        x0 = std::max<int64_t>(x0, clip.Left);
+        y0 = std::max<int64_t>(y0, clip.Top);
+        x1 = std::min<int64_t>(x1, clip.Right);
+        y1 = std::min<int64_t>(y1, clip.Bottom);
+        if (x0 < x1 && y0 < y1)
+            edges.Append({static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1), static_cast<int32_t>(y1)});
+    };
+    edge(L, T, R, T + 1);
+    if (B - 1 > T + 1) {
+        edge(L, T + 1, L + 1, B - 1);
+        if (R - 1 > L) edge(R - 1, T + 1, R, B - 1);
+    }
+    if (B - 1 > T) edge(L, B - 1, R, B);
+    Changed(std::move(edges));
 }

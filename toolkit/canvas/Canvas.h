@@ -7,6 +7,7 @@
 #include <vector>
 #include "toolkit/canvas/Brush.h"
 #include "toolkit/canvas/CanvasRecorder.h"
+#include "toolkit/canvas/ChangeRegion.h"
 #include "toolkit/canvas/Font.h"
 #include "toolkit/canvas/Pen.h"
 #include "toolkit/canvas/Surface.h"
@@ -45,9 +46,12 @@ public:
     // The rectangle drawing can reach now: the clip rectangle within the surface.
     TRect ClipRect() const;
 
-    // Called with the bounds of what each operation may have changed (never larger than the
-    // clip); screen controls use it to show the change.
-    std::function<void(const TRect&)> OnChange;
+    // Called once by each operation that changed something, with the region it may have
+    // changed (within the clip; see TChangeRegion for how closely); screen controls use it to
+    // show the change.
+    std::function<void(const TChangeRegion&)> OnChange;
+    // Whether anyone listens: operations gather a close region only then.
+    bool ReportsChanges() const { return static_cast<bool>(OnChange); }
 
     // Lines. The last point's pixel is not set.
     void MoveTo(int x, int y) {
@@ -102,8 +106,9 @@ public:
     // Copies source pixels to dest, stretching (nearest pixel) when the sizes differ.
     void CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect);
 
-    // Reports a change of r (clipped) to OnChange.
+    // Reports a change of r, or of a region, (clipped) to OnChange.
     void Changed(const TRect& r);
+    void Changed(TChangeRegion region);
 
 private:
     friend class TCanvasRecorder;

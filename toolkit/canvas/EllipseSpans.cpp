@@ -19,13 +19,6 @@ __extension__ typedef __int128 I128;
 // the visible rows are walked and the pattern starts where the visible part does.
 constexpr int64_t kFullWalkExtent = 65536;
 
-int64_t Clamp32(int64_t v) { return std::clamp<int64_t>(v, INT32_MIN, INT32_MAX); }
-
-TRect BoundsOf(const RoundShape& s) {
-    return {static_cast<int32_t>(Clamp32(s.Left())), static_cast<int32_t>(Clamp32(s.Top())),
-            static_cast<int32_t>(Clamp32(s.Right())), static_cast<int32_t>(Clamp32(s.Bottom()))};
-}
-
 RingRow RingFrom(const RowRange& up, const RowRange& row, const RowRange& dn) {
     RingRow r;
     r.row = row;
@@ -110,8 +103,8 @@ void ForEachRingPiece(const RoundShape& s, int64_t ya, int64_t yb, F&& f) {
 }
 
 // Walks a styled one-pixel ring through the pen plotter, so the dash pattern runs on around it.
-void WalkStyledRing(TCanvas& c, const RoundShape& s, const TRect& clip) {
-    PenPlotter plot(c);
+void WalkStyledRing(TCanvas& c, const RoundShape& s, const TRect& clip, ChangeBands* bands) {
+    PenPlotter plot(c, bands);
     if (!plot.Visible()) return;
     int64_t ya = s.Top(), yb = s.Bottom();
     if (yb - ya > kFullWalkExtent) {
@@ -305,7 +298,12 @@ void DrawRoundFigure(TCanvas& c, const RoundShape& shape) {
     const TPen& pen = c.Pen;
     const bool penOn = pen.Style() != psClear && pen.Mode() != pmNop;
     const int width = std::max(1, pen.Width());
-    const SolidPainter ink(*surf, DrawPixel(pen.Color()), pen.Mode());
+    const SolidPainter pixels(*surf, DrawPixel(pen.Color()), pen.Mode());
+    // What is painted is gathered into bands only when someone listens.
+    ChangeBands bands;
+    ChangeBands* const report = c.ReportsChanges() ? &bands : nullptr;
+    const BandedPainter<SolidPainter> ink{pixels, report};
+    const BandedPainter<BrushPainter> fill{brush, report};
 
     RoundShape outer = shape;
     if (!penOn) {
@@ -314,7 +312,7 @@ void DrawRoundFigure(TCanvas& c, const RoundShape& shape) {
             const int64_t y0 = std::max<int64_t>(shape.Top(), clip.Top), y1 = std::min<int64_t>(shape.Bottom(), clip.Bottom);
             for (int64_t y = y0; y < y1; ++y) {
                 const RowRange r = shape.Row(y);
-                ClippedSpan(brush, clip, static_cast<int>(y), r.x0, r.x1);
+                ClippedSpan(fill, clip, static_cast<int>(y), r.x0, r.x1);
             }
         }
     } else if (width == 1) {
@@ -325,14 +323,14 @@ void DrawRoundFigure(TCanvas& c, const RoundShape& shape) {
             for (int64_t y = y0; y < y1; ++y, w.Next()) {
                 const RingRow r = w.Ring();
                 const int iy = static_cast<int>(y);
-                if (brush.Visible() && !r.inner.Empty()) ClippedSpan(brush, clip, iy, r.inner.x0, r.inner.x1);
+                if (brush.Visible() && !r.inner.Empty()) ClippedSpan(fill, clip, iy, r.inner.x0, r.inner.x1);
                 if (!styled) {
                     ClippedSpan(ink, clip, iy, r.left.x0, r.left.x1);
                     ClippedSpan(ink, clip, iy, r.right.x0, r.right.x1);
                 }
             }
         }
-        if (styled) WalkStyledRing(c, shape, clip);
+        if (styled) WalkStyledRing(c, shape, clip, report);
     } else {
         // A wide border grows out from the one-pixel outline by width / 2 pixels and in by
         // (width - 1) / 2; an inside-frame pen keeps it within the box. Wide pens draw solid.
@@ -350,13 +348,13 @@ void DrawRoundFigure(TCanvas& c, const RoundShape& shape) {
             if (i.Empty()) {
                 ClippedSpan(ink, clip, iy, o.x0, o.x1);
             } else {
-                if (brush.Visible()) ClippedSpan(brush, clip, iy, i.x0, i.x1);
+                if (brush.Visible()) ClippedSpan(fill, clip, iy, i.x0, i.x1);
                 ClippedSpan(ink, clip, iy, o.x0, i.x0);
                 ClippedSpan(ink, clip, iy, i.x1, o.x1);
             }
         }
     }
-    c.Changed(BoundsOf(outer));
+    if (report) c.Changed(bands.TakeRegion());
 }
 
 ArcSector::ArcSector(int64_t fx, int64_t fy, int64_t tx, int64_t ty) : fx_(fx), fy_(fy), tx_(tx), ty_(ty) {
@@ -391,13 +389,16 @@ void DrawRoundArc(TCanvas& c, const RoundShape& shape, const ArcSector& sector) 
     const TPen& pen = c.Pen;
     if (!surf || IsRectEmpty(clip) || shape.Empty() || pen.Style() == psClear || pen.Mode() == pmNop) return;
     const int width = std::max(1, pen.Width());
-    const SolidPainter ink(*surf, DrawPixel(pen.Color()), pen.Mode());
+    const SolidPainter pixels(*surf, DrawPixel(pen.Color()), pen.Mode());
+    ChangeBands bands;
+    ChangeBands* const report = c.ReportsChanges() ? &bands : nullptr;
+    const BandedPainter<SolidPainter> ink{pixels, report};
     RoundShape outer = shape;
 
     if (width == 1 && IsStyled(pen)) {
         // Collect the ring clockwise, keep the sector's pixels, and plot them counterclockwise
         // from the start ray so the dash pattern runs along the arc.
-        PenPlotter plot(c);
+        PenPlotter plot(c, report);
         if (!plot.Visible()) return;
         int64_t ya = shape.Top(), yb = shape.Bottom(), xa = INT64_MIN, xb = INT64_MAX;
         if (yb - ya > kFullWalkExtent || shape.Right() - shape.Left() > kFullWalkExtent) {
@@ -468,7 +469,7 @@ void DrawRoundArc(TCanvas& c, const RoundShape& shape, const ArcSector& sector) 
         }
         spans.ForEach([&](int32_t y, int32_t x0, int32_t x1) { ink.Span(y, x0, x1); });
     }
-    c.Changed(BoundsOf(outer));
+    if (report) c.Changed(bands.TakeRegion());
 }
 
 }  // namespace raster

@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 #include "toolkit/canvas/Canvas.h"
+#include "toolkit/canvas/internal/ChangeBands.h"
 #include "toolkit/canvas/internal/Raster.h"
 #include "toolkit/canvas/internal/SpanSet.h"
 
@@ -149,13 +150,10 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
     }
 
     // Paint.
-    TRect bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    for (const raster::Span& s : region) {
-        brush.Span(s.y + clip.Top, s.x0 + clip.Left, s.x1 + clip.Left);
-        bounds.Left = std::min(bounds.Left, s.x0 + clip.Left);
-        bounds.Right = std::max(bounds.Right, s.x1 + clip.Left);
-        bounds.Top = std::min(bounds.Top, s.y + clip.Top);
-        bounds.Bottom = std::max(bounds.Bottom, s.y + clip.Top + 1);
-    }
-    Changed(bounds);
+    for (const raster::Span& s : region) brush.Span(s.y + clip.Top, s.x0 + clip.Left, s.x1 + clip.Left);
+    // Report: the spans gathered into bands.
+    if (!ReportsChanges()) return;
+    raster::ChangeBands bands;
+    for (const raster::Span& s : region) bands.AddSpan(s.y + clip.Top, s.x0 + clip.Left, s.x1 + clip.Left);
+    Changed(bands.TakeRegion());
 }

@@ -2,17 +2,21 @@
 #include "toolkit/canvas/Canvas.h"
 #include "toolkit/canvas/internal/Stroke.h"
 
+// What changed is reported as bands of rows along the path, and only gathered when someone
+// listens.
 void TCanvas::LineTo(int x, int y) {
     if (recorder_) [[unlikely]] recorder_->Call(*this, "LineTo", x, y);
     const TPoint points[2] = {PenPos, {x, y}};
-    const TRect changed = raster::StrokePath(*this, points, 2, false);
+    raster::ChangeBands bands;
+    const TRect changed = raster::StrokePath(*this, points, 2, false, ReportsChanges() ? &bands : nullptr);
     PenPos = {x, y};
-    if (!IsRectEmpty(changed)) Changed(changed);
+    if (!IsRectEmpty(changed) && ReportsChanges()) Changed(bands.TakeRegion());
 }
 
 void TCanvas::Polyline(const TPoint* points, int lastIndex) {
     if (recorder_) [[unlikely]] recorder_->Call(*this, "Polyline", TCallPoints{points, lastIndex + 1});
     if (!points || lastIndex < 1) return;
-    const TRect changed = raster::StrokePath(*this, points, lastIndex + 1, false);
-    if (!IsRectEmpty(changed)) Changed(changed);
+    raster::ChangeBands bands;
+    const TRect changed = raster::StrokePath(*this, points, lastIndex + 1, false, ReportsChanges() ? &bands : nullptr);
+    if (!IsRectEmpty(changed) && ReportsChanges()) Changed(bands.TakeRegion());
 }

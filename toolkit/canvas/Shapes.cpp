@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 #include "toolkit/canvas/Canvas.h"
+#include "toolkit/canvas/internal/ChangeBands.h"
 #include "toolkit/canvas/internal/EllipseSpans.h"
 #include "toolkit/canvas/internal/Raster.h"
 #include "toolkit/canvas/internal/SpanSet.h"
@@ -153,14 +154,13 @@ void TCanvas::Polygon(const TPoint* points, int lastIndex) {
     const std::vector<raster::Span>& ring = outline.Spans();
 
     const raster::BrushPainter brush(*this, Pen.Mode());
-    TRect fill{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};  // bounds of the fill's spans
+    // What is painted is gathered into bands only when someone listens.
+    raster::ChangeBands bands;
+    raster::ChangeBands* const report = ReportsChanges() ? &bands : nullptr;
     if (brush.Visible() && n >= 3) {
         size_t at = 0;
         ForEachPolygonSpan(points, n, clip, [&](int y, int64_t x0, int64_t x1) {
-            fill.Left = std::min<int32_t>(fill.Left, static_cast<int32_t>(x0));
-            fill.Right = std::max<int32_t>(fill.Right, static_cast<int32_t>(x1));
-            fill.Top = std::min(fill.Top, y);
-            fill.Bottom = std::max(fill.Bottom, y + 1);
+            if (report) report->AddSpan(y, static_cast<int32_t>(x0), static_cast<int32_t>(x1));
             while (at < ring.size() && ring[at].y < y) ++at;
             for (size_t k = at; k < ring.size() && ring[k].y == y && x0 < x1; ++k) {
                 if (ring[k].x1 <= x0) continue;
@@ -172,12 +172,11 @@ void TCanvas::Polygon(const TPoint* points, int lastIndex) {
         });
     }
 
-    TRect painted = outline.Bounds();
     if (styled) {
         // The dash pattern runs on from edge to edge around the figure. A pixel the outline
         // comes back to (where it crosses itself) keeps its place in the pattern but is not
         // painted again.
-        raster::PenPlotter plot(*this);
+        raster::PenPlotter plot(*this, report);
         std::unordered_set<uint64_t> seen;
         auto skip = [&](int64_t count) {
             // A run of pixels above the surface: the pattern advances, nothing is painted.
@@ -198,9 +197,10 @@ void TCanvas::Polygon(const TPoint* points, int lastIndex) {
                 skip);
     } else if (penOn) {
         const raster::SolidPainter ink(*surface_, raster::DrawPixel(Pen.Color()), Pen.Mode());
-        for (const raster::Span& s : ring) ink.Span(s.y, s.x0, s.x1);
+        for (const raster::Span& s : ring) {
+            ink.Span(s.y, s.x0, s.x1);
+            if (report) report->AddSpan(s.y, s.x0, s.x1);
+        }
     }
-    if (fill.Right > fill.Left) painted = IsRectEmpty(painted) ? fill : TRect{std::min(painted.Left, fill.Left),
-        std::min(painted.Top, fill.Top), std::max(painted.Right, fill.Right), std::max(painted.Bottom, fill.Bottom)};
-    Changed(painted);
+    if (report) Changed(bands.TakeRegion());
 }

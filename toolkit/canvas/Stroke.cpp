@@ -156,7 +156,7 @@ void WalkRuns(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow, int64_t
 
 }  // namespace
 
-PenPlotter::PenPlotter(TCanvas& c) : s_(c.Surface()) {
+PenPlotter::PenPlotter(TCanvas& c, ChangeBands* bands) : s_(c.Surface()), bands_(bands) {
     if (!s_ || s_->Empty()) return;
     clip_ = c.ClipRect();
     const TPenStyle style = c.Pen.Style();
@@ -212,6 +212,7 @@ void PenPlotter::Plot(int x, int y) {
     uint32_t& d = s_->ScanLine(y)[x];
     d = (d & keep_[i]) ^ put_[i];
     Include(x, y, int64_t(x) + 1, int64_t(y) + 1);
+    if (bands_) bands_->AddSpan(y, x, x + 1);
 }
 
 namespace {
@@ -375,6 +376,7 @@ void PenPlotter::Segment(TPoint a, TPoint b) {
         const int64_t xs = xMajor ? cs : ms, ys = xMajor ? ms : cs;
         const int64_t xl = xMajor ? cl : ml, yl = xMajor ? ml : cl;
         Include(std::min(xs, xl), std::min(ys, yl), std::max(xs, xl) + 1, std::max(ys, yl) + 1);
+        if (bands_) bands_->AddSegment(w, xMajor, c0, m0, sMajor, sMinor, ks, ke);
 
         const ptrdiff_t stride = s_->Stride();
         const ptrdiff_t stepMajor = xMajor ? sMajor : sMajor * stride;
@@ -423,7 +425,7 @@ void PenPlotter::Segment(TPoint a, TPoint b) {
     phase_ = PhaseAfter(startPhase, period_, static_cast<uint64_t>(w.major));
 }
 
-TRect StrokePath(TCanvas& c, const TPoint* points, int count, bool closed) {
+TRect StrokePath(TCanvas& c, const TPoint* points, int count, bool closed, ChangeBands* bands) {
     TSurface* s = c.Surface();
     if (!s || !points || count < 2) return {};
     if (c.Pen.Style() == psClear || c.Pen.Mode() == pmNop) return {};
@@ -433,10 +435,13 @@ TRect StrokePath(TCanvas& c, const TPoint* points, int count, bool closed) {
         SpanSet spans;
         WideStrokeSpans(points, count, closed, c.Pen.Width(), clip, spans);
         const SolidPainter painter(*s, DrawPixel(c.Pen.Color()), c.Pen.Mode());
-        spans.ForEach([&](int32_t y, int32_t x0, int32_t x1) { painter.Span(y, x0, x1); });
+        spans.ForEach([&](int32_t y, int32_t x0, int32_t x1) {
+            painter.Span(y, x0, x1);
+            if (bands) bands->AddSpan(y, x0, x1);
+        });
         return spans.Bounds();
     }
-    PenPlotter plotter(c);
+    PenPlotter plotter(c, bands);
     if (!plotter.Visible()) return {};
     for (int i = 0; i + 1 < count; ++i) plotter.Segment(points[i], points[i + 1]);
     if (closed) plotter.Segment(points[count - 1], points[0]);

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include "toolkit/canvas/Canvas.h"
+#include "toolkit/canvas/internal/ChangeBands.h"
 #include "toolkit/canvas/internal/SpanSet.h"
 
 namespace raster {
@@ -15,7 +16,8 @@ namespace raster {
 // same step without a branch.
 class PenPlotter {
 public:
-    explicit PenPlotter(TCanvas& c);
+    // With `bands`, the pixels walked are added to it as well (visible ones only).
+    explicit PenPlotter(TCanvas& c, ChangeBands* bands = nullptr);
     // Plots (x, y) as the next pixel of the path; the pattern advances even when it is clipped.
     void Plot(int x, int y);
     // Plots the one-pixel segment from a towards b, b itself left out; the pattern runs on.
@@ -33,6 +35,7 @@ private:
     void Include(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
 
     TSurface* s_ = nullptr;
+    ChangeBands* bands_ = nullptr;
     TRect clip_{};
     bool visible_ = false;
     bool styled_ = false;
@@ -50,9 +53,9 @@ private:
 // Strokes a path with the canvas's pen. Width 1 (or less) walks the pixels with the dash
 // pattern, leaving out the last point unless `closed`; wider pens draw solid with round caps
 // and joins, as one span set so that each pixel is painted once. Returns the bounds of what
-// was painted (clipped; empty when nothing). It does not call the canvas's Changed: the
-// caller reports its whole operation once.
-TRect StrokePath(TCanvas& c, const TPoint* points, int count, bool closed);
+// was painted (clipped; empty when nothing), and adds the pixels painted to `bands` when
+// given. It does not call the canvas's Changed: the caller reports its whole operation once.
+TRect StrokePath(TCanvas& c, const TPoint* points, int count, bool closed, ChangeBands* bands = nullptr);
 
 // The pixels of a wide pen (width > 1) along a path, within `clip`, added to `out`: the union
 // of a disc of diameter `width` swept along each segment (closing the path when `closed`),
