@@ -35,6 +35,10 @@ public:
     // the process ends with kExitDisplayLost instead.
     void Run();
     void ProcessMessages();
+    // Runs the queued events, then every paint still waiting, so that what was drawn has been
+    // handed to the window system; on an X display it then waits until the server has handled
+    // every request sent so far (one round trip), so the pixels are on the screen.
+    void UpdateScreen();
     void Terminate();
 
     // Runs OnDestroy of `form`, then deletes it.

@@ -6,6 +6,7 @@
 #include <vector>
 #include "platform/forms/Application.h"
 #include "platform/forms/qt/KeyReleases.h"
+#include "platform/forms/qt/ScreenCopy.h"
 
 TControl* TPlatformBridge::capture = nullptr;
 
@@ -151,7 +152,7 @@ void TPlatformBridge::Paint(TControl* c, QWidget* w, QPaintEvent* e) {
     if (s.image.isNull()) return;
     // Copy only the dirty rectangles from the surface.
     QPainter painter(w);
-    for (const QRect& r : e->region()) painter.drawImage(r.topLeft(), s.image, r);
+    CopyToScreen(painter, s.image, e->region());
 }
 
 namespace {

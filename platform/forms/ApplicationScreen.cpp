@@ -1,0 +1,16 @@
+// Bringing the screen up to date: the paints waiting in Qt's queue, then the display server.
+#include "platform/forms/Application.h"
+#include <QApplication>
+#include <QGuiApplication>
+// Last: its macros (Bool, Status ...) would clash with names of the headers above.
+#include <X11/Xlib.h>
+
+void TApplication::UpdateScreen() {
+    QApplication::processEvents();
+    // An update asked for while the queue ran is painted now too.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    // On an X display: a round trip on the connection Qt draws through, which sends what is
+    // still buffered and returns once the server has handled all of it.
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (Display* display = x11 ? x11->display() : nullptr) XSync(display, False);
+}

@@ -1,0 +1,56 @@
+#include "platform/forms/qt/ScreenCopy.h"
+#include <QPaintEngine>
+#include <QPainter>
+#include <cstring>
+
+QRegion ToQRegion(const TChangeRegion& change) {
+    QRegion region;
+    for (const TRect& r : change) region += QRect(r.Left, r.Top, r.Width(), r.Height());
+    return region;
+}
+
+namespace {
+
+// The image the painter writes into, when rows can be copied into it as they are.
+QImage* DirectTarget(QPainter& painter, const QImage& image) {
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return nullptr;
+    if (painter.deviceTransform().type() > QTransform::TxTranslate) return nullptr;
+    auto* target = static_cast<QImage*>(device);
+    // Surface pixels are opaque RGB32: the same bytes in either layout.
+    const QImage::Format f = target->format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied) return nullptr;
+    if (target->devicePixelRatio() != 1.0 || image.format() != QImage::Format_RGB32) return nullptr;
+    // Without a clip from the window system we would not know what the widget may cover.
+    if (engine->systemClip().isEmpty()) return nullptr;
+    return target;
+}
+
+}  // namespace
+
+void CopyToScreen(QPainter& painter, const QImage& image, const QRegion& region) {
+    QImage* target = DirectTarget(painter, image);
+    if (!target) {
+        for (const QRect& r : region) painter.drawImage(r.topLeft(), image, r);
+        return;
+    }
+    const QTransform& t = painter.deviceTransform();
+    const QPoint offset(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+    // In the target's coordinates, within what the widget may paint and what the surface has.
+    const QRegion parts = (region & image.rect()).translated(offset) & painter.paintEngine()->systemClip() & target->rect();
+    uchar* const to = target->bits();
+    const qsizetype toStride = target->bytesPerLine(), fromStride = image.bytesPerLine();
+    const uchar* const from = image.constBits();
+    for (const QRect& r : parts) {
+        const size_t bytes = static_cast<size_t>(r.width()) * 4;
+        uchar* d = to + r.top() * toStride + static_cast<qsizetype>(r.left()) * 4;
+        const uchar* s = from + (r.top() - offset.y()) * fromStride + static_cast<qsizetype>(r.left() - offset.x()) * 4;
+        if (bytes == 4) {
+            // A column of single pixels: no call per row.
+            for (int y = 0; y < r.height(); ++y, d += toStride, s += fromStride) std::memcpy(d, s, 4);
+        } else {
+            for (int y = 0; y < r.height(); ++y, d += toStride, s += fromStride) std::memcpy(d, s, bytes);
+        }
+    }
+}

@@ -1,0 +1,106 @@
+// Feedback drawn on a paint box reaches the screen through the region each call changed: the
+// screen shows exactly the surface after every step of a rubber band, and pixels outside what
+// a call reported are not sent again.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+#include "tests/platform/ProbeForm.h"
+
+using namespace formtest;
+
+namespace {
+
+int Differing(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+class ScreenRegionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TCanvas* c = box()->Canvas();
+        // The rubber band's pen: dotted, XOR, its gaps left alone.
+        c->Brush.SetStyle(bsClear);
+        c->Pen.SetStyle(psDot);
+        c->Pen.SetMode(pmXor);
+        c->Pen.SetColor(clWhite);
+        // Something under the feedback besides the bare colour.
+        TCanvas& d = *c;
+        d.Pen.SetMode(pmCopy);
+        d.Pen.SetStyle(psSolid);
+        d.Pen.SetColor(clNavy);
+        d.Rectangle(30, 20, 120, 80);
+        d.Pen.SetStyle(psDot);
+        d.Pen.SetMode(pmXor);
+        d.Pen.SetColor(clWhite);
+    }
+    TPaintBox* box() { return form->box; }
+    FormPtr<TProbeForm> form = CreateForm<TProbeForm>();
+};
+
+std::vector<TPoint> Rim(TPoint centre, int radius) {
+    std::vector<TPoint> p;
+    const int n = 24;
+    for (int i = 0; i < n; ++i) {
+        const double a = 6.283185307179586 * i / n;
+        p.push_back({centre.X + static_cast<int>(std::lround(radius * std::cos(a))),
+                     centre.Y + static_cast<int>(std::lround(radius * std::sin(a)))});
+    }
+    p.push_back(p.front());
+    return p;
+}
+
+}  // namespace
+
+// A marquee, a segment and a circle followed over several pointer positions: each step erases
+// the last feedback and draws the new one; the screen equals the surface after every step and
+// after the last erase.
+TEST_F(ScreenRegionTest, ScreenEqualsTheSurfaceAfterEveryFeedbackStep) {
+    struct Gesture {
+        const char* name;
+        std::function<void(TCanvas&, TPoint)> draw;  // drawing it twice at a point removes it
+    };
+    const Gesture gestures[] = {
+        {"marquee", [](TCanvas& c, TPoint p) { c.DrawFocusRect(Rect(10, 8, p.X, p.Y)); }},
+        {"segment", [](TCanvas& c, TPoint p) { c.Polyline({{5, 95}, p}); }},
+        {"circle", [](TCanvas& c, TPoint p) {
+             c.Polyline({{100, 50}, p});
+             c.Polyline(Rim({100, 50}, std::abs(p.X - 100) + 3));
+         }},
+    };
+    const TPoint pointer[] = {{150, 70}, {151, 71}, {180, 90}, {60, 30}, {199, 99}, {140, 12}};
+    for (const Gesture& g : gestures) {
+        SCOPED_TRACE(g.name);
+        TCanvas& c = *box()->Canvas();
+        const QImage before = ScreenOf(box());
+        for (size_t i = 0; i < std::size(pointer); ++i) {
+            if (i > 0) g.draw(c, pointer[i - 1]);
+            g.draw(c, pointer[i]);
+            EXPECT_EQ(Differing(ScreenOf(box()), ImageOf(box())), 0) << "after step " << i;
+        }
+        g.draw(c, pointer[std::size(pointer) - 1]);
+        EXPECT_EQ(Differing(ScreenOf(box()), before), 0) << "the last erase leaves the screen as it was";
+    }
+}
+
+// A pixel of the surface changed behind the canvas's back, inside the bounding box of a
+// diagonal drawn next but away from its pixels, does not reach the screen: only the bands
+// along the diagonal are painted. Inside them the screen shows the line.
+TEST_F(ScreenRegionTest, OnlyTheChangedRegionIsSentToTheScreen) {
+    TScreenCanvas& s = *TPlatformBridge::Screen(box());
+    const QImage before = ScreenOf(box());
+    const uint32_t hidden = 0xFF123456u;
+    s.surface.ScanLine(20)[20] = hidden;
+    TCanvas& c = *box()->Canvas();
+    c.Pen.SetStyle(psSolid);
+    c.MoveTo(0, 99);
+    c.LineTo(199, 0);
+    const QImage after = ScreenOf(box());
+    EXPECT_EQ(after.pixel(20, 20), before.pixel(20, 20)) << "a pixel outside the change was sent";
+    s.surface.ScanLine(20)[20] = before.pixel(20, 20);
+    EXPECT_EQ(Differing(after, ImageOf(box())), 0) << "the line itself reached the screen";
+}
