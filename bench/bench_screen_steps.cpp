@@ -1,0 +1,241 @@
+// What a rubber-band step costs on the screen: the mouse-move handler's drawing, then the
+// event loop run until the paint box has painted the change and handed it to the window
+// system (and, on an X display, until the server has handled it: one round trip). Each step
+// is printed beside a full paint of the same surface (Invalidate, then the same wait), both
+// measured in the same benchmark:
+//   step_us       the whole on-screen step, per step;
+//   handler_us    its handler alone (the drawing into the paint box's surface);
+//   full_us       one full paint of the surface, measured before and after the steps;
+//   step/full     the on-screen ratio, the figure the goal is about (wall-clock time);
+//   cpu:step/full the same in this thread's processor time, steadier on a loaded machine
+//                 (under X it leaves out the server's share);
+//   handler/full  the handler-only ratio, for comparison with figures that leave the screen out;
+//   goal          the most step/full may be.
+// Under Qt's offscreen platform by default; bench/screen_steps_xvfb.sh runs the same under
+// Xvfb with the X platform.
+#include <benchmark/benchmark.h>
+#include <time.h>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include "easel/F_Easel.h"
+#include "elastic/F_Elastic.h"
+#include "platform/dialogs/MessageBox.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MicrosSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+}
+
+// This thread's processor time, in microseconds: on a loaded machine it leaves out the time
+// the thread waited for a processor (but also the display server's work).
+double CpuMicros() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
+
+void StartWindowSystem() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!Application->Initialized()) Application->Initialize();
+}
+
+// A form of type T for one benchmark, shown and settled; destroyed (its OnDestroy first)
+// when the benchmark ends. The start-up bitmaps are not in the benchmark's folder: their
+// error reports are swallowed.
+template <class T>
+class ShownForm {
+public:
+    explicit ShownForm(int clientWidth = 0, int clientHeight = 0) {
+        StartWindowSystem();
+        MessageBoxHook = [](const std::string&, const std::string&, TMessageIcon) {};
+        Application->CreateForm(form_);
+        MessageBoxHook = nullptr;
+        if (clientWidth > 0) form_->SetClientSize(clientWidth, clientHeight);
+        form_->Show();
+        for (int i = 0; i < 5; ++i) Application->UpdateScreen();
+    }
+    ~ShownForm() {
+        Application->UpdateScreen();
+        Application->DestroyForm(form_);
+    }
+    ShownForm(const ShownForm&) = delete;
+    ShownForm& operator=(const ShownForm&) = delete;
+    T* operator->() const { return form_; }
+    T& operator*() const { return *form_; }
+
+private:
+    T* form_ = nullptr;
+};
+
+struct Times {
+    double wall, cpu;
+};
+
+// One full paint of the control: all of it invalid, then painted and on the screen.
+Times FullPaintMicros(TControl& surface, int count) {
+    const auto t0 = Clock::now();
+    const double c0 = CpuMicros();
+    for (int i = 0; i < count; ++i) {
+        surface.Invalidate();
+        Application->UpdateScreen();
+    }
+    return {MicrosSince(t0) / count, (CpuMicros() - c0) / count};
+}
+
+// Runs `step(i)` (a mouse-move handler call) then brings the screen up to date, for every
+// iteration, and prints the figures described at the top beside a full paint of `surface`.
+void RunSteps(benchmark::State& state, TControl& surface, double goal, const std::function<void(int64_t)>& step) {
+    for (int i = 0; i < 20; ++i) {
+        step(i);
+        Application->UpdateScreen();
+    }
+    const int fullCount = 100;
+    const Times fullBefore = FullPaintMicros(surface, fullCount);
+    double handler = 0;
+    int64_t i = 0;
+    const auto t0 = Clock::now();
+    const double c0 = CpuMicros();
+    for (auto _ : state) {
+        const auto h0 = Clock::now();
+        step(i++);
+        handler += MicrosSince(h0);
+        Application->UpdateScreen();
+    }
+    const double total = MicrosSince(t0), cpu = CpuMicros() - c0;
+    const Times fullAfter = FullPaintMicros(surface, fullCount);
+    const double full = (fullBefore.wall + fullAfter.wall) / 2, fullCpu = (fullBefore.cpu + fullAfter.cpu) / 2;
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["step_us"] = total / steps;
+    state.counters["handler_us"] = handler / steps;
+    state.counters["full_us"] = full;
+    state.counters["step/full"] = total / steps / full;
+    state.counters["cpu:step/full"] = cpu / steps / fullCpu;
+    state.counters["handler/full"] = handler / steps / full;
+    state.counters["goal"] = goal;
+}
+
+// ---- The workbench: the drawing surface's feedback and the pick-up.
+
+// A workbench with something on its drawing, so that paints move real pixels.
+class Workbench : public ShownForm<TfrmEasel> {
+public:
+    Workbench() {
+        TBitmap& d = *(*this)->bmpDrawing;
+        for (int y = 0; y < d.Height(); ++y)
+            for (int x = 0; x < d.Width(); ++x)
+                d.ScanLine(y)[x] = 0xFF000000u | static_cast<uint32_t>(x * 255 / d.Width()) << 16 |
+                                   static_cast<uint32_t>(y * 255 / d.Height());
+        d.Canvas().Brush.SetColor(clYellow);
+        d.Canvas().Ellipse(100, 20, 900, 330);
+        (*this)->pntOnScreen->Repaint();
+        Application->UpdateScreen();
+    }
+};
+
+void BM_Screen_EaselFullPaint(benchmark::State& state) {
+    Workbench f;
+    for (auto _ : state) {
+        f->pntOnScreen->Invalidate();
+        Application->UpdateScreen();
+    }
+}
+BENCHMARK(BM_Screen_EaselFullPaint)->Unit(benchmark::kMicrosecond);
+
+// Moves alternate between two pointer positions a pixel or two apart, so each one erases the
+// old feedback and draws the new.
+void EaselMoves(benchmark::State& state, int method, TPoint press, TPoint a, TPoint b, double goal) {
+    Workbench f;
+    f->rdoMethods->SetItemIndex(method);
+    f->pntOnScreenMouseDown(f->pntOnScreen, mbLeft, ssLeft, press.X, press.Y);
+    RunSteps(state, *f->pntOnScreen, goal, [&](int64_t i) {
+        const TPoint p = (i & 1) ? a : b;
+        f->pntOnScreenMouseMove(f->pntOnScreen, ssLeft, p.X, p.Y);
+    });
+    f->pntOnScreenMouseUp(f->pntOnScreen, mbLeft, 0, b.X, b.Y);
+}
+
+void BM_Screen_EaselMarqueeStep(benchmark::State& state) {
+    EaselMoves(state, dmRectangle, Point(100, 50), Point(700, 300), Point(702, 301), 0.05);
+}
+BENCHMARK(BM_Screen_EaselMarqueeStep)->Unit(benchmark::kMicrosecond);
+
+void BM_Screen_EaselSegmentStep(benchmark::State& state) {
+    EaselMoves(state, dmMoveToLineTo, Point(100, 50), Point(900, 300), Point(902, 301), 0.05);
+}
+BENCHMARK(BM_Screen_EaselSegmentStep)->Unit(benchmark::kMicrosecond);
+
+void BM_Screen_EaselCircleStep(benchmark::State& state) {
+    EaselMoves(state, dmCircle, Point(500, 174), Point(650, 174), Point(651, 175), 0.10);
+}
+BENCHMARK(BM_Screen_EaselCircleStep)->Unit(benchmark::kMicrosecond);
+
+// The pick-up (240 x 120, a quarter of it in the transparent colour) following the pointer:
+// every move shows the whole drawing, then the pick-up over it. Arg 0 opaque, 1 transparent.
+void BM_Screen_EaselPickupMove(benchmark::State& state) {
+    Workbench f;
+    f->rdoMethods->SetItemIndex(dmPointer);
+    const bool transparent = state.range(0) != 0;
+    auto p = std::make_unique<TBitmap>();
+    p->SetSize(240, 120);
+    p->Canvas().CopyRect(Rect(0, 0, 240, 120), f->bmpDrawing->Canvas(), Rect(250, 80, 490, 200));
+    p->Canvas().Brush.SetColor(clWhite);
+    p->Canvas().FillRect(Rect(0, 0, 120, 60));
+    p->SetTransparent(transparent);
+    if (transparent) p->SetTransparentColor(clWhite);
+    f->bmpPickup = std::move(p);
+    RunSteps(state, *f->pntOnScreen, 1.10, [&](int64_t i) {
+        const int x = static_cast<int>((i * 7) & 511);
+        f->pntOnScreenMouseMove(f->pntOnScreen, 0, 100 + x, 60 + (x & 63));
+    });
+    f->bmpPickup.reset();
+    state.SetLabel(transparent ? "transparent" : "opaque");
+}
+BENCHMARK(BM_Screen_EaselPickupMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// ---- Elastic in a window of the designed 1024 x 768 and in one of 4096 x 2160 (client areas
+// less the classic frame): a step costs what it changes, whatever the size of the surface.
+
+struct WindowSize {
+    int width, height;
+};
+constexpr WindowSize kWindows[] = {{1024, 768}, {4096, 2160}};
+
+class ElasticWindow : public ShownForm<TfrmElastic> {
+public:
+    explicit ElasticWindow(const WindowSize& w) : ShownForm<TfrmElastic>(w.width - 8, w.height - 27) {}
+};
+
+// Arg 0: the window (index into kWindows); arg 1: 0 the same gesture in both windows,
+// 1 a gesture across the whole paint box (it grows with the box's sides, not its area).
+void ElasticMoves(benchmark::State& state, int kind, double goal) {
+    const WindowSize& size = kWindows[state.range(0)];
+    ElasticWindow f(size);
+    TPaintBox* box = f->pntOnScreen;
+    const bool whole = state.range(1) != 0;
+    const TPoint press = whole ? Point(10, 10) : Point(100, 50);
+    const TPoint a = whole ? Point(box->Width() - 12, box->Height() - 12) : Point(700, 300);
+    const TPoint b = Point(a.X + 2, a.Y + 1);
+    f->rdoMethods->SetItemIndex(kind);
+    f->pntOnScreenMouseDown(box, mbLeft, ssLeft, press.X, press.Y);
+    RunSteps(state, *box, goal, [&](int64_t i) {
+        const TPoint p = (i & 1) ? a : b;
+        f->pntOnScreenMouseMove(box, ssLeft, p.X, p.Y);
+    });
+    f->pntOnScreenMouseUp(box, mbLeft, 0, b.X, b.Y);
+    state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height) + " window, paint box " +
+                   std::to_string(box->Width()) + "x" + std::to_string(box->Height()) +
+                   (whole ? ", across the box" : ", same gesture"));
+}
+
+void BM_Screen_ElasticMarqueeStep(benchmark::State& state) { ElasticMoves(state, 0, 0.05); }
+BENCHMARK(BM_Screen_ElasticMarqueeStep)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+void BM_Screen_ElasticSegmentStep(benchmark::State& state) { ElasticMoves(state, 1, 0.05); }
+BENCHMARK(BM_Screen_ElasticSegmentStep)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
