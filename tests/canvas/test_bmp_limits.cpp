@@ -33,7 +33,7 @@ std::vector<uint8_t> File(int32_t width, int32_t height, uint16_t bits, uint32_t
     Put(f, 30, compression, 4);
     Put(f, 46, 2, 4);                // two colours
     Put(f, 54 + 4, 0xFFFFFF, 4);     // black, white
-    std::memcpy(f.data() + offBits, data.data(), data.size());
+    if (!data.empty()) std::memcpy(f.data() + offBits, data.data(), data.size());
     return f;
 }
 
