@@ -1,11 +1,49 @@
 #include "platform/forms/qt/ScreenCopy.h"
 #include <QPaintEngine>
+#include <QGuiApplication>
 #include <QPainter>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
+namespace {
+
+// What one more rectangle costs, in pixels of the same cost. Measured here: under the X
+// platform each rectangle is a request of its own, a few microseconds of the client and the
+// server, the price of some 8,000 pixels; painting into an image in memory, a rectangle costs
+// about as much as 500 pixels.
+int64_t PixelsPerRectangle() {
+    static const int64_t pixels = QGuiApplication::platformName() == QLatin1String("xcb") ? 8192 : 512;
+    return pixels;
+}
+
+int64_t AreaOf(const TRect& r) { return int64_t(r.Width()) * r.Height(); }
+
+}  // namespace
+
 QRegion ToQRegion(const TChangeRegion& change) {
+    // Neighbours in the region's order are joined into their bounding box while the pixels
+    // that adds cost less than the rectangles it saves.
+    const int64_t worth = PixelsPerRectangle();
     QRegion region;
-    for (const TRect& r : change) region += QRect(r.Left, r.Top, r.Width(), r.Height());
+    if (change.Empty()) return region;
+    TRect box = change[0];
+    int64_t inBox = AreaOf(box);
+    auto add = [&] { region += QRect(box.Left, box.Top, box.Width(), box.Height()); };
+    for (int i = 1; i < change.Count(); ++i) {
+        const TRect& r = change[i];
+        const TRect joined{std::min(box.Left, r.Left), std::min(box.Top, r.Top), std::max(box.Right, r.Right),
+                           std::max(box.Bottom, r.Bottom)};
+        if (AreaOf(joined) - inBox - AreaOf(r) <= worth) {
+            box = joined;
+            inBox += AreaOf(r);
+        } else {
+            add();
+            box = r;
+            inBox = AreaOf(r);
+        }
+    }
+    add();
     return region;
 }
 

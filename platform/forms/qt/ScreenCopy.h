@@ -7,8 +7,8 @@
 
 class QPainter;
 
-// The canvas's change region as a Qt region. Its rectangles come in Qt's own order (by top row,
-// then left to right, none overlapping), so each is added at the end without merging.
+// The canvas's change region as a Qt region of about as few rectangles as pays: neighbouring
+// rectangles are joined where the pixels that adds cost less to send than the rectangle saved.
 QRegion ToQRegion(const TChangeRegion& change);
 
 // Copies the part `region` (widget coordinates) of `image`, the widget's surface, onto what
