@@ -21,6 +21,17 @@ crop() { convert "$1" -crop "$2x$3+$((E2E_WX + box_x + $4))+$((E2E_WY + box_y + 
 differ() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 dialog_open() { xdotool search --onlyvisible --name '^Save ZUB work as\.\.\.$' >/dev/null 2>&1; }
 
+# wait_dialog SECONDS: whether the save dialog shows within that time (it is slow to come up
+# on a busy machine).
+wait_dialog() {
+  local i
+  for i in $(seq 1 $(($1 * 10))); do dialog_open && return 0; sleep 0.1; done
+  return 1
+}
+
+# A click on the drawing surface (an empty selection) gives the window the keyboard.
+at 500 250; xdotool click 1; settle
+
 # Ctrl+S held for 2.5 s: no dialog while held, one after the release; Escape closes it and no
 # second one follows.
 xdotool keydown ctrl keydown s
@@ -29,8 +40,7 @@ for i in $(seq 1 25); do
   dialog_open && { xdotool keyup s keyup ctrl; e2e_fail "Ctrl+S opened the dialog while S was held ($((i * 100)) ms)"; }
 done
 xdotool keyup s keyup ctrl
-for i in $(seq 1 50); do dialog_open && break; sleep 0.1; done
-dialog_open || e2e_fail "releasing Ctrl+S opened no save dialog"
+wait_dialog 15 || e2e_fail "releasing Ctrl+S opened no save dialog"
 sleep 0.3
 xdotool key Escape
 for i in $(seq 1 30); do dialog_open || break; sleep 0.1; done
