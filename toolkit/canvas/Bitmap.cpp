@@ -45,3 +45,11 @@ void TBitmap::Assign(const TBitmap& other) {
     surface_ = std::move(copy);
     pixelFormat_ = other.pixelFormat_;
 }
+
+void TBrush::SetBitmap(const TBitmap* b) {
+    if (link_.recorder) [[unlikely]] RecordProperty(link_, "Brush.Bitmap", b);
+    if (b) bitmap_ = b->Lifetime();
+    else bitmap_.reset();
+    color_ = clWhite;
+    style_ = bsSolid;
+}

@@ -1,6 +1,7 @@
 // An off-screen bitmap with its own canvas.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 #include "toolkit/canvas/Canvas.h"
@@ -65,6 +66,9 @@ public:
     // Errors: "Cannot create file %s", "Stream write error".
     void SaveToFile(const std::string& fileName) const;
 
+    // A reference to this bitmap that ends when it is freed (what a pattern brush holds).
+    std::weak_ptr<const TBitmap> Lifetime() const { return self_; }
+
 private:
     TSurface surface_;
     TCanvas canvas_;
@@ -72,4 +76,6 @@ private:
     bool transparent_ = false;
     TTransparentMode transparentMode_ = tmAuto;
     TColor transparentColor_ = 0;
+    // Owns nothing; declared last so that it goes first, before the pixels.
+    std::shared_ptr<const TBitmap> self_{this, [](const TBitmap*) {}};
 };
