@@ -47,13 +47,6 @@ protected:
 };
 
 QPlainTextEdit* EditOf(QWidget* w) { return static_cast<QPlainTextEdit*>(w); }
-
-void ApplyEditPalette(QWidget* w, TColor color, TColor textColor) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Base, ToQColor(color));
-    pal.setColor(QPalette::Text, ToQColor(textColor));
-    w->setPalette(pal);
-}
 }  // namespace
 
 TMemo::TMemo(TComponent* owner) : TWinControl(owner, new TMemoWidget, false) {

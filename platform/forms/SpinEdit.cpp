@@ -182,15 +182,6 @@ void TSpinEdit::Exit() {
     if (spinedit::Limit(v, minValue_, maxValue_) != v) SetValue(v);
 }
 
-namespace {
-void ApplyEditPalette(QWidget* w, TColor color, TColor textColor) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Base, ToQColor(color));
-    pal.setColor(QPalette::Text, ToQColor(textColor));
-    w->setPalette(pal);
-}
-}  // namespace
-
 void TSpinEdit::ColorChanged() {
     TWinControl::ColorChanged();
     ApplyEditPalette(Widget(), Color(), Font().Color());

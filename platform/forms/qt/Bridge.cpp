@@ -44,6 +44,15 @@ void FillSurfaceRect(TSurface& s, const TRect& r, uint32_t px) {
     for (int y = c.Top; y < c.Bottom; ++y) std::fill(s.ScanLine(y) + c.Left, s.ScanLine(y) + c.Right, px);
 }
 
+void ApplyEditPalette(QWidget* w, TColor color, TColor textColor) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Base, ToQColor(color));
+    pal.setColor(QPalette::Active, QPalette::Text, ToQColor(textColor));
+    pal.setColor(QPalette::Inactive, QPalette::Text, ToQColor(textColor));
+    pal.setColor(QPalette::Disabled, QPalette::Text, ToQColor(clGrayText));
+    w->setPalette(pal);
+}
+
 TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
     TShiftState s = 0;
     if (modifiers & Qt::ShiftModifier) s |= ssShift;

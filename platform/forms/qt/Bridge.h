@@ -35,6 +35,10 @@ QFont ToQFont(const TFont& font);
 QColor ToQColor(TColor color);
 inline QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 inline TRect ToTRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+// The palette of an edit control (memo, spin edit): `color` behind the text, the text in
+// `textColor` while the control is enabled and in the desktop's grey text colour while it is
+// disabled, as the desktop's own edit controls show it.
+void ApplyEditPalette(QWidget* w, TColor color, TColor textColor);
 // Fills r (clipped to the surface) with one pixel value.
 void FillSurfaceRect(TSurface& s, const TRect& r, uint32_t px);
 
