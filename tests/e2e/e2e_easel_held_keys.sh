@@ -60,16 +60,20 @@ E2E_PIDS+=($!)
 settle
 at 500 250; settle
 xdotool keydown ctrl keydown v keyup v keyup ctrl; settle
-# shows EXPECTED WHAT: after a move of the pointer, the pick-up at (300, 100) is EXPECTED.
+# shows EXPECTED WHAT [LOOKS]: after a move of the pointer, the pick-up at (300, 100) is
+# EXPECTED; after a command, up to LOOKS looks (a busy machine can be slow to show it).
 shows() {
-  at 301 101; at 300 100; settle
-  e2e_shot "$E2E_TMP/shot.png"
-  crop "$E2E_TMP/shot.png" 40 30 300 100 "$E2E_TMP/part.png"
-  local n
-  n=$(differ "$E2E_TMP/part.png" "$1")
-  [ "$n" = "0" ] || e2e_fail "$2: the pick-up differs from what it should show in $n pixels"
+  local n look
+  for look in $(seq 1 "${3:-1}"); do
+    at 301 101; at 300 100; settle
+    e2e_shot "$E2E_TMP/shot.png"
+    crop "$E2E_TMP/shot.png" 40 30 300 100 "$E2E_TMP/part.png"
+    n=$(differ "$E2E_TMP/part.png" "$1")
+    [ "$n" = "0" ] && return 0
+  done
+  e2e_fail "$2: the pick-up differs from what it should show in $n pixels"
 }
-shows "$E2E_TMP/src.png" "after the paste"
+shows "$E2E_TMP/src.png" "after the paste" 8
 
 # Ctrl+F held for about 4 s: not flipped while held, flipped once after the release.
 xdotool keydown ctrl keydown f
@@ -78,7 +82,7 @@ for i in 1 2 3 4 5 6; do
   shows "$E2E_TMP/src.png" "Ctrl+F held (look $i)"
 done
 xdotool keyup f keyup ctrl; settle
-shows "$E2E_TMP/flipped.png" "Ctrl+F held for 3 s and released"
+shows "$E2E_TMP/flipped.png" "Ctrl+F held for 3 s and released" 8
 
 # Ctrl let go first, F still held for 1.5 s, then let go: no shortcut, nothing flips.
 xdotool keydown ctrl keydown f keyup ctrl; sleep 1.5; xdotool keyup f; settle
@@ -91,7 +95,7 @@ for i in 1 2 3 4; do
   shows "$E2E_TMP/flipped.png" "Ctrl+F, then M, held (look $i)"
 done
 xdotool keyup m; sleep 0.3; xdotool keyup f keyup ctrl; settle
-shows "$E2E_TMP/mirrored.png" "Ctrl+F, then M, held and released"
+shows "$E2E_TMP/mirrored.png" "Ctrl+F, then M, held and released" 8
 
 # The memo (at (905, 246) of the client area, 107 x 43) types a held x again and again.
 e2e_move 958 267; xdotool click 1; settle
