@@ -66,11 +66,11 @@ void TCallSession::FlushWindow() {
 }
 
 void TCallSession::MainFormShown(TForm* form) {
-    main_ = form;
+    mainWindow_ = form->Widget()->window();
     if (openAtStart_) {
         openAtStart_ = false;
         recordingForWindow_ = false;
-        window_->ShowBeside(form->Widget()->window());
+        window_->ShowBeside(mainWindow_.data());
         Update();
     }
 }
@@ -88,7 +88,7 @@ void TCallSession::ToggleWindow() {
     Window();
     recorder_.RemoveSink(window_.get());
     recorder_.AddSink(window_.get());
-    window_->ShowBeside(main_ ? main_->Widget()->window() : nullptr);
+    window_->ShowBeside(mainWindow_.data());
     Update();
 }
 

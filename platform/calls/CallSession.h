@@ -3,6 +3,8 @@
 // canvases record nothing.
 #pragma once
 #include <memory>
+#include <QPointer>
+#include <QWidget>
 #include "platform/calls/CallOptions.h"
 #include "toolkit/canvas/CanvasRecorder.h"
 
@@ -42,7 +44,9 @@ private:
     TCanvasRecorder recorder_;
     std::unique_ptr<TCallTrace> trace_;
     std::unique_ptr<TCallsWindow> window_;
-    TForm* main_ = nullptr;
+    // The main window the window opens beside; null once that window is gone, so a session
+    // that outlives its form (tests make many) never reaches a freed one.
+    QPointer<QWidget> mainWindow_;
     bool openAtStart_ = false;
     // --calls: the window records before it is first shown.
     bool recordingForWindow_ = false;

@@ -333,4 +333,21 @@ TEST(CallsSession, WithTheCallsOptionTheWindowShowsTheMainFormsCreationBesideIt)
     EXPECT_EQ(TCanvasRecorder::Active(), nullptr);
 }
 
+// The session outlives the forms it opened its window beside (a test program makes many).
+TEST(CallsSession, F12AfterTheMainFormIsGoneOpensTheWindowOnItsOwn) {
+    EnsureApplication();
+    TCallSession& session = TCallSession::Instance();
+    {
+        auto form = CreateForm<TProbeForm>();
+        session.MainFormShown(form.get());
+        Settle();
+    }
+    session.ToggleWindow();
+    Settle();
+    EXPECT_TRUE(session.WindowOpen());
+    session.ToggleWindow();
+    EXPECT_FALSE(session.WindowOpen());
+    session.Finish();
+}
+
 }  // namespace
