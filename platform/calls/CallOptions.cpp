@@ -33,6 +33,18 @@ bool CheckLongOptions(const std::vector<std::string>& args, std::string& unknown
     return true;
 }
 
+bool AsksForHelp(const std::vector<std::string>& args) {
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") return true;
+    return false;
+}
+
+std::string CallOptionsHelp(const std::string& program) {
+    return "usage: " + program + " [--calls] [--trace]\n"
+           "  --calls   open the \"Canvas calls\" window at start (F12 opens and closes it)\n"
+           "  --trace   write each canvas call to standard output as it happens\n";
+}
+
 std::string CallOptionsUsage(const std::string& program, const std::string& unknown) {
     return program + ": unknown option " + unknown + "\nusage: " + program + " [--calls] [--trace]\n";
 }

@@ -19,5 +19,11 @@ bool ParseCallOptions(const std::vector<std::string>& args, TCallOptions& option
 // false with it in `unknown`; single-dash options are left to ParseCallOptions.
 bool CheckLongOptions(const std::vector<std::string>& args, std::string& unknown);
 
+// Whether the arguments ask for the options to be described (--help or -h).
+bool AsksForHelp(const std::vector<std::string>& args);
+
+// What --help prints to standard output: the usage line and what each option does.
+std::string CallOptionsHelp(const std::string& program);
+
 // What an unknown option prints to standard error: the option and the usage line.
 std::string CallOptionsUsage(const std::string& program, const std::string& unknown);

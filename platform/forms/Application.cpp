@@ -93,6 +93,10 @@ void TApplication::Initialize(int argc, char** argv) {
 
 void TApplication::RefuseUnknownLongOptions() {
     std::string unknown;
+    if (qtArgStore.size() > 1 && AsksForHelp(std::vector<std::string>(qtArgStore.begin() + 1, qtArgStore.end()))) {
+        std::fputs(CallOptionsHelp(ApplicationTitleFromPath(qtArgStore.front())).c_str(), stdout);
+        std::exit(0);
+    }
     if (qtArgStore.size() > 1 &&
         !CheckLongOptions(std::vector<std::string>(qtArgStore.begin() + 1, qtArgStore.end()), unknown)) {
         std::fputs(CallOptionsUsage(ApplicationTitleFromPath(qtArgStore.front()), unknown).c_str(), stderr);

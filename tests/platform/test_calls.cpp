@@ -117,6 +117,18 @@ TEST(CallOptions, OptionsAndUnknownOnes) {
     EXPECT_EQ(CallOptionsUsage("Easel", "--x"), "Easel: unknown option --x\nusage: Easel [--calls] [--trace]\n");
 }
 
+TEST(CallOptions, HelpIsAskedByEitherSpelling) {
+    const std::pair<std::vector<std::string>, bool> cases[] = {
+        {{"--help"}, true},       {{"--calls", "-h"}, true}, {{"--calls", "--trace"}, false},
+        {{"help", "--helper"}, false}, {{}, false},
+    };
+    for (const auto& [args, asks] : cases) EXPECT_EQ(AsksForHelp(args), asks) << Joined(args);
+    const std::string help = CallOptionsHelp("Easel");
+    EXPECT_EQ(help.rfind("usage: Easel [--calls] [--trace]\n", 0), 0u) << help;
+    EXPECT_NE(help.find("  --calls "), std::string::npos) << help;
+    EXPECT_NE(help.find("  --trace "), std::string::npos) << help;
+}
+
 // A group recorded by hand: `handler` drawing `n` rectangles on bmpDrawing, the last inside a
 // routine when `routine` is set.
 class GroupMaker : public TCallSink {
