@@ -1,10 +1,17 @@
 #include "platform/calls/CallSession.h"
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
 #include <unistd.h>
 #include "platform/forms/Application.h"
 #include "platform/calls/CallTrace.h"
 #include "platform/calls/CallsWindow.h"
+
+// The main window, as a guarded pointer: null once that window is destroyed.
+struct TMainWindowGuard {
+    QPointer<QWidget> window;
+};
 
 namespace {
 // F12, pressed in any window of the program, opens or closes the window. The key goes no
@@ -21,6 +28,9 @@ public:
     }
 };
 }  // namespace
+
+TCallSession::TCallSession() = default;
+TCallSession::~TCallSession() = default;
 
 TCallSession& TCallSession::Instance() {
     // Never destroyed: it may be needed while static objects go at the program's end.
@@ -66,11 +76,11 @@ void TCallSession::FlushWindow() {
 }
 
 void TCallSession::MainFormShown(TForm* form) {
-    mainWindow_ = form->Widget()->window();
+    mainWindow_ = std::make_unique<TMainWindowGuard>(TMainWindowGuard{form->Widget()->window()});
     if (openAtStart_) {
         openAtStart_ = false;
         recordingForWindow_ = false;
-        window_->ShowBeside(mainWindow_.data());
+        window_->ShowBeside(mainWindow_ ? mainWindow_->window.data() : nullptr);
         Update();
     }
 }
@@ -88,7 +98,7 @@ void TCallSession::ToggleWindow() {
     Window();
     recorder_.RemoveSink(window_.get());
     recorder_.AddSink(window_.get());
-    window_->ShowBeside(mainWindow_.data());
+    window_->ShowBeside(mainWindow_ ? mainWindow_->window.data() : nullptr);
     Update();
 }
 

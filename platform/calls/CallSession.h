@@ -3,14 +3,13 @@
 // canvases record nothing.
 #pragma once
 #include <memory>
-#include <QPointer>
-#include <QWidget>
 #include "platform/calls/CallOptions.h"
 #include "toolkit/canvas/CanvasRecorder.h"
 
 class TForm;
 class TCallTrace;
 class TCallsWindow;
+struct TMainWindowGuard;
 
 class TCallSession {
 public:
@@ -35,7 +34,8 @@ public:
     TCanvasRecorder& Recorder() { return recorder_; }
 
 private:
-    TCallSession() = default;
+    TCallSession();
+    ~TCallSession();
     // Watches while a sink wants the calls.
     void Update();
     // The window, built on first use.
@@ -45,8 +45,9 @@ private:
     std::unique_ptr<TCallTrace> trace_;
     std::unique_ptr<TCallsWindow> window_;
     // The main window the window opens beside; null once that window is gone, so a session
-    // that outlives its form (tests make many) never reaches a freed one.
-    QPointer<QWidget> mainWindow_;
+    // that outlives its form (tests make many) never reaches a freed one. Held behind a
+    // pointer so that this header, which program code includes, stays free of Qt.
+    std::unique_ptr<TMainWindowGuard> mainWindow_;
     bool openAtStart_ = false;
     // --calls: the window records before it is first shown.
     bool recordingForWindow_ = false;
