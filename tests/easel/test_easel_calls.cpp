@@ -26,11 +26,7 @@ protected:
     // The lines recorded by `gesture`, alone.
     template <class F>
     Lines During(F&& gesture) {
-        Settle();
-        rec.Reset();
-        gesture();
-        Settle();
-        return rec.lines;
+        return rec.During(std::forward<F>(gesture), [] { Settle(); });
     }
     void Select(int method) {
         form->rdoMethods->SetItemIndex(method);

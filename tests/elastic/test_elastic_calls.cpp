@@ -22,11 +22,7 @@ protected:
     TPaintBox* box() { return form->pntOnScreen; }
     template <class F>
     Lines During(F&& gesture) {
-        Settle();
-        rec.Reset();
-        gesture();
-        Settle();
-        return rec.lines;
+        return rec.During(std::forward<F>(gesture), [] { Settle(); });
     }
     CallsRecording rec;
     FormPtr<TfrmElastic> form = CreateForm<TfrmElastic>();

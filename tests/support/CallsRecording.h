@@ -34,6 +34,17 @@ public:
         return lines;
     }
 
+    // The lines of the calls a gesture makes, alone: `settle` runs the events waiting before it
+    // (they are not the gesture's) and those it leaves after it (they are).
+    template <class F, class S>
+    std::vector<std::string> During(F&& gesture, S&& settle) {
+        settle();
+        Reset();
+        gesture();
+        settle();
+        return lines;
+    }
+
     // Forgets what was recorded so far.
     void Reset() {
         lines.clear();

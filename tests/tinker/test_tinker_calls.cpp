@@ -19,11 +19,7 @@ class TinkerCallsTest : public ::testing::Test {
 protected:
     template <class F>
     Lines During(F&& gesture) {
-        Settle();
-        rec.Reset();
-        gesture();
-        Settle();
-        return rec.lines;
+        return rec.During(std::forward<F>(gesture), [] { Settle(); });
     }
     TInitialStuffPanel& panel() { return *form->InitialStuff; }
     ScopedFolder in{ASSETS_DIR};

@@ -24,11 +24,7 @@ protected:
     void SetUp() override { form = CreateForm<TfrmTrio>(); }
     template <class F>
     Lines During(F&& gesture) {
-        Settle();
-        rec.Reset();
-        gesture();
-        Settle();
-        return rec.lines;
+        return rec.During(std::forward<F>(gesture), [] { Settle(); });
     }
     std::filesystem::path old_;
     CallsRecording rec;
