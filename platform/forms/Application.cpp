@@ -1,6 +1,7 @@
 #include "platform/forms/Application.h"
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPalette>
 #include <QWidget>
 #include <cctype>
@@ -121,6 +122,10 @@ bool TApplication::Initialized() const { return qtApp != nullptr; }
 
 void TApplication::SetDesktopFileName(const std::string& name) {
     QGuiApplication::setDesktopFileName(QString::fromStdString(name));
+    // The installed menu entry's icon, by the same name, becomes every window's icon, so that
+    // window lists show it too where they do not match the window to its entry.
+    const QIcon icon = QIcon::fromTheme(QString::fromStdString(name));
+    if (!icon.isNull()) QApplication::setWindowIcon(icon);
 }
 
 void TApplication::FormCreated(TForm* form) {

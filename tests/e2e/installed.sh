@@ -60,7 +60,8 @@ installed_start_entry() {
   if [ -z "$chroot" ]; then
     home="$E2E_TMP/home $name"
     rm -rf "$home"; mkdir -p "$home"
-    (cd "$home" && HOME="$home" PATH="$prefix/bin:$PATH" exec sh -c "exec $(installed_value "$entry" Exec)") >"$log" 2>&1 &
+    # The desktop's data folders include the prefix, as a session that shows its entries has them.
+    (cd "$home" && HOME="$home" PATH="$prefix/bin:$PATH" XDG_DATA_DIRS="$prefix/share:/usr/local/share:/usr/share" exec sh -c "exec $(installed_value "$entry" Exec)") >"$log" 2>&1 &
   else
     home="/tmp/home $name"
     rm -rf "$chroot$home"; mkdir -p "$chroot$home"
@@ -139,6 +140,13 @@ installed_start_each() {
     class=$(xprop -id "$win" WM_CLASS | sed 's/^WM_CLASS(STRING) = //')
     [ "$class" = "\"$(installed_value "$e" StartupWMClass)\", \"$(installed_value "$e" StartupWMClass)\"" ] ||
       e2e_fail "$(basename "$e")'s window has the class $class, not its StartupWMClass"
+    # Window lists that do not match the class to an entry show the window's own icon.
+    local tries=0
+    until xprop -id "$win" _NET_WM_ICON | grep -q 'Icon ('; do
+      tries=$((tries + 1))
+      [ "$tries" -lt 30 ] || e2e_fail "$(basename "$e")'s window has no icon"
+      sleep 0.1
+    done
     [[ "$e" == *tinker* ]] && installed_expect_logo "$INSTALLED_PID" "$chroot$prefix/share/$INSTALLED_DATA/Zub_80x40.bmp"
     kill "$INSTALLED_PID"
     wait "$INSTALLED_PID" 2>/dev/null || true
