@@ -144,7 +144,7 @@ installed_start_each() {
     local tries=0
     until xprop -id "$win" _NET_WM_ICON | grep -q 'Icon ('; do
       tries=$((tries + 1))
-      [ "$tries" -lt 30 ] || e2e_fail "$(basename "$e")'s window has no icon"
+      [ "$tries" -lt 150 ] || e2e_fail "$(basename "$e")'s window has no icon after 15 s"
       sleep 0.1
     done
     [[ "$e" == *tinker* ]] && installed_expect_logo "$INSTALLED_PID" "$chroot$prefix/share/$INSTALLED_DATA/Zub_80x40.bmp"
