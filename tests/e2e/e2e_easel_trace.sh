@@ -43,17 +43,33 @@ xdotool mouseup 1; settle
 drag="$E2E_TMP/drag.txt"
 trace | tail -n +$((start + 1)) >"$drag"
 
-# Each move after the first erases the last frame and draws the new one.
-prev=""
-for p in "153 87" "202 125" "251 162" "300 200"; do
-  set -- $p
-  now="  pntOnScreen.Canvas.DrawFocusRect(Rect(104, 50, $1, $2))"
-  if [ -n "$prev" ]; then
-    grep -A2 -F -- "$prev" "$drag" | grep -qxF -- "$now" || e2e_fail "no erase-and-draw pair to ($1, $2): $(cat "$drag")"
+# Each move after the first erases the last frame and draws the new one. A loaded machine may
+# fold several pointer moves into one event, so a move may jump over some of the steps, but each
+# frame drawn is at one of them, in order, and the last is at the drag's end.
+steps=("153 87" "202 125" "251 162" "300 200")
+frame() { echo "  pntOnScreen.Canvas.DrawFocusRect(Rect(104, 50, $1, $2))"; }
+shown="" next=0 runs=0
+while IFS= read -r -d $'\x1e' run; do
+  mapfile -t calls <<<"$run"
+  runs=$((runs + 1))
+  if [ -z "$shown" ]; then
+    [ "${#calls[@]}" -eq 1 ] || e2e_fail "the first move drew ${#calls[@]} calls: $(cat "$drag")"
+  else
+    [ "${#calls[@]}" -eq 2 ] && [ "${calls[0]}" = "$shown" ] ||
+      e2e_fail "move $runs is not an erase-and-draw pair: $(cat "$drag")"
+    calls=("${calls[1]}")
   fi
-  grep -qxF -- "$now" "$drag" || e2e_fail "no focus rectangle to ($1, $2): $(cat "$drag")"
-  prev="$now"
-done
+  found=""
+  while [ "$next" -lt ${#steps[@]} ]; do
+    step="$(frame ${steps[$next]})"; next=$((next + 1))
+    if [ "${calls[0]}" = "$step" ]; then found=1; break; fi
+  done
+  [ -n "$found" ] || e2e_fail "move $runs drew a frame that is not the next step: $(cat "$drag")"
+  shown="${calls[0]}"
+done < <(awk '/^pntOnScreenMouseMove/ {if (n) printf "\x1e"; n = 1; sep = ""; next}
+              n && /^  / {printf "%s%s", sep, $0; sep = "\n"; next}
+              n {printf "\x1e"; n = 0}' "$drag")
+[ "$shown" = "$(frame 300 200)" ] || e2e_fail "the last frame is not at the drag's end: $(cat "$drag")"
 grep -qE "^pntOnScreenMouseMove \(×[0-9]+\)$" "$drag" || e2e_fail "the moves are not counted as runs in a row"
 grep -A6 -x "pntOnScreenMouseUp" "$drag" >"$E2E_TMP/up.txt" || e2e_fail "no pntOnScreenMouseUp group: $(cat "$drag")"
 expected="pntOnScreenMouseUp

@@ -23,13 +23,13 @@ drag() {  # drag x0 y0 x1 y1: a left drag in steps, released at the end
 changed() { e2e_diff "$E2E_TMP/bare.png" "$1" "$region"; }
 
 at 500 300; settle
-e2e_shot "$E2E_TMP/bare.png"
+e2e_shot_settled "$E2E_TMP/bare.png"
 
 # The marquee shows while dragging and leaves nothing after the release.
 drag 100 60 400 250
 e2e_shot "$E2E_TMP/marquee.png"
 xdotool mouseup 1; settle
-e2e_shot "$E2E_TMP/released.png"
+e2e_shot_settled "$E2E_TMP/released.png"
 n=$(changed "$E2E_TMP/marquee.png")
 [ "$n" -gt 0 ] || e2e_fail "the marquee did not show while dragging"
 n=$(changed "$E2E_TMP/released.png")

@@ -168,6 +168,20 @@ e2e_launch() {
 # Screenshot of the whole screen as a PNG file.
 e2e_shot() { import -window root "$1"; }
 
+# e2e_shot_settled FILE: a screenshot once the screen has stopped changing (two shots in a row
+# alike, a fifth of a second apart), for a loaded machine whose program paints late.
+e2e_shot_settled() {
+  local i
+  import -window root "$1"
+  for i in $(seq 1 25); do
+    sleep 0.2
+    import -window root "$E2E_TMP/settling.png"
+    if [ "$(compare -metric AE "$1" "$E2E_TMP/settling.png" null: 2>&1 || true)" = "0" ]; then return 0; fi
+    mv "$E2E_TMP/settling.png" "$1"
+  done
+  e2e_log "the screen was still changing after 5 s"
+}
+
 # e2e_pixel FILE X Y: the colour of a screen pixel as "R,G,B".
 e2e_pixel() {
   convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n1 | sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
