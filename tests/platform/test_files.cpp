@@ -14,20 +14,16 @@
 #include <string>
 #include <vector>
 #include "toolkit/canvas/Exceptions.h"
+#include "tests/support/FileBytes.h"
 #include "platform/files/SafeFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+using filetest::Bytes;
+using filetest::ReadAll;
+using filetest::WriteAll;
 
 mode_t ModeOf(const fs::path& p) {
     struct stat st {};

@@ -15,6 +15,7 @@
 #include <jerror.h>
 #include "toolkit/canvas/Bitmap.h"
 #include "toolkit/canvas/Exceptions.h"
+#include "tests/support/FileBytes.h"
 #include "platform/jpeg/JPEGImage.h"
 
 namespace fs = std::filesystem;
@@ -102,10 +103,7 @@ bool HasFrameMarker(const std::vector<uint8_t>& b, uint8_t kind) {
     return false;
 }
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using filetest::ReadAll;
 
 // Runs a shell command and returns its standard output, or nothing when it failed.
 bool RunCommand(const std::string& cmd, std::string& out) {

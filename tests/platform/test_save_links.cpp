@@ -17,6 +17,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "tests/support/FileBytes.h"
 #include "platform/files/SafeFile.h"
 #include "toolkit/canvas/Exceptions.h"
 
@@ -24,14 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+using filetest::Bytes;
+using filetest::ReadAll;
+using filetest::WriteAll;
 
 ino_t InodeOf(const fs::path& p) {
     struct stat st {};
