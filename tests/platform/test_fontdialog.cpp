@@ -403,7 +403,9 @@ TEST(RealFontDialog, SampleShowsTheWholeTextAtEverySize) {
         EXPECT_TRUE(shot.rect().adjusted(1, 1, -1, -1).contains(ink))
             << "ink (" << ink.left() << "," << ink.top() << ")-(" << ink.right() << "," << ink.bottom()
             << ") reaches the edge of the " << shot.width() << " x " << shot.height() << " sample";
-        if (size == 8) EXPECT_LT(ink.height(), 20) << "a small size is drawn at its own size";
+        if (size == 8) {
+            EXPECT_LT(ink.height(), 20) << "a small size is drawn at its own size";
+        }
     }
 }
 
