@@ -299,7 +299,9 @@ TEST(CallTraceText, LongScopesAreSummarisedPastTwenty) {
         ASSERT_EQ(lines.size(), c.lines) << Joined(lines);
         EXPECT_EQ(lines[1], "  GradientFill(bmpDrawing.Canvas, Rect(0, 0, 9, 9), clRed, clBlue, False)");
         EXPECT_EQ(lines[c.lines - 1 - static_cast<size_t>(c.own)], c.last_of_scope) << Joined(lines);
-        if (c.own) EXPECT_EQ(lines.back(), "  bmpDrawing.Canvas.MoveTo(" + std::to_string(c.own - 1) + ", 1)");
+        if (c.own) {
+            EXPECT_EQ(lines.back(), "  bmpDrawing.Canvas.MoveTo(" + std::to_string(c.own - 1) + ", 1)");
+        }
     }
 }
 
