@@ -265,7 +265,7 @@ TEST_F(EaselEditTest, CutFillsWithTheBrushColourArmsUndoAndKeepsTheSelection) {
     ASSERT_EQ(filled->Width(), 50);
     ASSERT_EQ(filled->Height(), 25);
     std::string allBrush;
-    for (int y = 0; y < 25; ++y) allBrush += std::string(50, 'r') + "\n";
+    for (int y = 0; y < 25; ++y) allBrush.append(50, 'r').append(1, '\n');
     EXPECT_EQ(AsciiGrid(filled->Surface(), Rect(0, 0, 50, 25), {{'r', brush}}), allBrush);
 
     // The repaint wiped the frame but the selection stayed: the next press "erases" it, which
