@@ -1,5 +1,6 @@
 // The fast line walk against the slow reference, clipping, and coordinates across the int32 range.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <climits>
 #include <random>
 #include "toolkit/canvas/Bitmap.h"
@@ -71,6 +72,48 @@ TEST(LineWalk, MatchesTheReferenceOnRandomPolylines) {
         fast.Canvas().Polyline(path);
         linetest::RefThinStroke(ref.Canvas(), path);
         ASSERT_EQ(linetest::FirstDifference(fast.Surface(), ref.Surface()), "") << Explain(pen, path);
+    }
+}
+
+TEST(LineWalk, EverySlopeAndRunLengthMatchesTheReference) {
+    // Segments chosen by the number of pixels per row (or column) they run, from one to whole
+    // lines, in all eight directions, starting anywhere on or just off a surface wide enough
+    // for long runs; several per picture, each drawn on its own as programs do.
+    std::mt19937 rng(5150);
+    const PenSetup pens[] = {
+        {psSolid, 1, pmCopy, clRed, true, clBlue},  {psSolid, 0, pmXor, clLime, true, clBlue},
+        {psSolid, 1, pmNot, clRed, false, clBlue},  {psDot, 1, pmCopy, clRed, true, clYellow},
+        {psDash, 1, pmXor, clAqua, false, clBlue},  {psDashDot, 1, pmCopy, clNavy, false, clBlue},
+    };
+    const int W = 260, H = 90;
+    std::uniform_int_distribution<int> px(-12, W + 11), py(-12, H + 11), perRun(1, 40), rows(0, 12);
+    for (int i = 0; i < 480; ++i) {
+        const PenSetup& pen = pens[i % 6 == 0 || i % 6 == 5 ? 0 : i % 6];
+        std::vector<std::vector<TPoint>> segments;
+        for (int k = 0; k < 8; ++k) {
+            // minor steps, each about `run` pixels along the major axis, plus a remainder.
+            const int minor = rows(rng), run = perRun(rng);
+            const int major = std::max(minor, minor * run + static_cast<int>(rng() % (run + 1)));
+            const int dMajor = rng() % 2 ? major : -major, dMinor = rng() % 2 ? minor : -minor;
+            const bool xMajor = rng() % 3 != 0;
+            const TPoint a{px(rng), py(rng)};
+            const TPoint b{a.X + (xMajor ? dMajor : dMinor), a.Y + (xMajor ? dMinor : dMajor)};
+            segments.push_back({a, b});
+        }
+        TBitmap fast, ref;
+        for (TBitmap* bmp : {&fast, &ref}) {
+            bmp->SetSize(W, H);
+            Noise(*bmp, static_cast<uint32_t>(i));
+            Apply(bmp->Canvas(), pen);
+        }
+        for (const std::vector<TPoint>& g : segments) {
+            fast.Canvas().MoveTo(g[0].X, g[0].Y);
+            fast.Canvas().LineTo(g[1].X, g[1].Y);
+            linetest::RefThinStroke(ref.Canvas(), g);
+        }
+        std::string all;
+        for (const std::vector<TPoint>& g : segments) all += linetest::Describe(g) + "| ";
+        ASSERT_EQ(linetest::FirstDifference(fast.Surface(), ref.Surface()), "") << Explain(pen, {}) << all;
     }
 }
 

@@ -68,6 +68,63 @@ inline void FillShort(uint32_t* p, int64_t n, uint32_t px) {
     std::fill(p, p + n, px);
 }
 
+#if defined(__SSE2__)
+// W = 2, 4 or 8 pixels from p: one or two stores.
+template <int W>
+inline void PutPixels(uint32_t* p, __m128i v) {
+    if constexpr (W == 2) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+    } else {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+        if constexpr (W == 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), v);
+    }
+}
+
+// The whole row runs of a shallow line after its first, each q or q + 1 pixels long, written
+// as W pixels at either end (W <= q, 2 W >= q + 1), overlapping in the middle: the same stores
+// whichever of the two lengths the run has, so no branch on the length. From one run to the
+// next the offset moves by one of two steps known before the loop. Stops when fewer than q + 2
+// pixels are left, so the last run (which may be cut short) is left to the caller, as is the
+// first.
+template <int W>
+void CopyRunEnds(uint32_t* data, ptrdiff_t& off, int dir, ptrdiff_t stepRow, int64_t& n, int64_t q,
+                 int64_t& e, int64_t inc, int64_t rem, uint32_t px) {
+    const __m128i v = _mm_set1_epi32(static_cast<int>(px));
+    // The first of the W pixels at the run's near end, from the run's start; of the W at its
+    // far end, from the next run's start.
+    const ptrdiff_t nearEnd = dir > 0 ? 0 : 1 - W;
+    const ptrdiff_t farEnd = -stepRow + (dir > 0 ? -W : 1);
+    const ptrdiff_t stepShort = dir * q + stepRow, stepLong = stepShort + dir;
+    const int64_t eShort = -rem, eLong = inc - rem;
+    ptrdiff_t o = off;
+    int64_t left = n, err = e;
+    while (left > q + 1) {
+        // A branch, not a selection: it is mostly predicted, and then the next run's stores
+        // need not wait for this run's error term.
+        const bool longer = err < rem;
+        const ptrdiff_t next = o + (longer ? stepLong : stepShort);
+        err += longer ? eLong : eShort;
+        left -= q + longer;
+        PutPixels<W>(data + o + nearEnd, v);
+        PutPixels<W>(data + next + farEnd, v);
+        o = next;
+    }
+    off = o;
+    n = left;
+    e = err;
+}
+
+// The row runs past the first of a shallow line in copy mode, for runs of 2 to 16 pixels;
+// longer runs are left to the caller.
+void CopyMiddleRuns(uint32_t* data, ptrdiff_t& off, int dir, ptrdiff_t stepRow, int64_t& n, int64_t q,
+                    int64_t& e, int64_t inc, int64_t rem, uint32_t px) {
+    if (q < 2) return;
+    if (q < 4) CopyRunEnds<2>(data, off, dir, stepRow, n, q, e, inc, rem, px);
+    else if (q < 8) CopyRunEnds<4>(data, off, dir, stepRow, n, q, e, inc, rem, px);
+    else if (q < 16) CopyRunEnds<8>(data, off, dir, stepRow, n, q, e, inc, rem, px);
+}
+#endif
+
 // Pixel operations for the walk; the solid ones carry no state. Run(data, off, dir, n) applies
 // the operation to n pixels of one row from `off` in direction `dir` (+1 or -1).
 struct CopyOp {
@@ -121,6 +178,19 @@ void Walk(uint32_t* data, ptrdiff_t off, ptrdiff_t stepMajor, ptrdiff_t stepMino
     }
 }
 
+// The runs of a walk with 0 < inc <= lim: the first run lasts until e passes lim, the others
+// are q or q + 1 pixels long. Short lines divide in 32 bits, several times faster than in 64,
+// and these are the two divisions of every segment walked by runs.
+inline void SplitRuns(int64_t e, int64_t inc, int64_t lim, int64_t& run, int64_t& q) {
+    if (lim <= INT32_MAX) {
+        run = static_cast<uint32_t>(lim - e + inc - 1) / static_cast<uint32_t>(inc);
+        q = static_cast<uint32_t>(lim) / static_cast<uint32_t>(inc);
+    } else {
+        run = (lim - e + inc - 1) / inc;
+        q = lim / inc;
+    }
+}
+
 // The same pixels of a shallow line (major along x, at least two pixels a row on average),
 // row run by row run. Runs after the first start with e in [0, inc) and are q or q + 1 long,
 // q = lim div inc: one comparison per run instead of one per pixel.
@@ -131,16 +201,8 @@ void WalkRuns(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow, int64_t
         op.Run(data, off, dir, n);
         return;
     }
-    // The first run: until e passes lim. Short lines divide in 32 bits, several times faster
-    // than in 64, and these are the two divisions of every shallow segment.
     int64_t run, q;
-    if (lim <= INT32_MAX) {
-        run = static_cast<uint32_t>(lim - e + inc - 1) / static_cast<uint32_t>(inc);
-        q = static_cast<uint32_t>(lim) / static_cast<uint32_t>(inc);
-    } else {
-        run = (lim - e + inc - 1) / inc;
-        q = lim / inc;
-    }
+    SplitRuns(e, inc, lim, run, q);
     const int64_t rem = lim - q * inc;
     e += run * inc - lim;
     while (n > 0) {
@@ -151,6 +213,37 @@ void WalkRuns(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow, int64_t
         const bool longer = e < rem;
         run = q + longer;
         e += (longer ? inc : 0) - rem;
+    }
+}
+
+// The pixels of a shallow line in copy mode, as WalkRuns walks them. Kept out of line: inlined
+// into Segment, its loops run short of registers and measured slower.
+[[gnu::noinline]] void CopyRowRuns(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow, int64_t n,
+                                   int64_t e, int64_t inc, int64_t lim, uint32_t px) {
+    auto put = [&](int64_t r) { FillShort(data + (dir > 0 ? off : off - r + 1), r, px); };
+    if (inc == 0) {
+        put(n);
+        return;
+    }
+    int64_t run, q;
+    SplitRuns(e, inc, lim, run, q);
+    const int64_t rem = lim - q * inc;
+    e += run * inc - lim;
+    if (run > n) run = n;
+    put(run);
+    n -= run;
+    off += dir * run + stepRow;
+#if defined(__SSE2__)
+    CopyMiddleRuns(data, off, dir, stepRow, n, q, e, inc, rem, px);
+#endif
+    while (n > 0) {
+        const bool longer = e < rem;
+        run = q + longer;
+        e += (longer ? inc : 0) - rem;
+        if (run > n) run = n;
+        put(run);
+        n -= run;
+        off += dir * run + stepRow;
     }
 }
 
@@ -417,7 +510,8 @@ void PenPlotter::Segment(TPoint a, TPoint b) {
                 WalkStrided(data, off, stepMajor, stepMinor, n, e, inc, lim, firsts, active, period_, ops);
             }
         } else if (mode_ == pmCopy) {
-            walk(CopyOp{px_});
+            if (runs) CopyRowRuns(data, off, sMajor, stepMinor, n, e, inc, lim, px_);
+            else walk(CopyOp{px_});
         } else if (put_[0] != 0) {
             walk(XorOp{put_[0]});
         }
