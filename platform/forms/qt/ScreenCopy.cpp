@@ -5,14 +5,43 @@
 #include <cstdint>
 #include <cstring>
 
+namespace {
+
+// Rows of at most 16 pixels are copied with a few fixed-size moves (overlapping where the width
+// is not a multiple of theirs) instead of a call a row: rubber bands are mostly such rows.
+template <size_t N>
+inline void Move(uchar* to, const uchar* from) {
+    std::memcpy(to, from, N);
+}
+
+void CopyShortRows(const uchar* from, qsizetype fromStride, uchar* to, qsizetype toStride, size_t bytes, int height) {
+    for (int y = 0; y < height; ++y, to += toStride, from += fromStride) {
+        if (bytes >= 32) {
+            Move<16>(to, from);
+            Move<16>(to + 16, from + 16);
+            Move<16>(to + bytes - 32, from + bytes - 32);
+            Move<16>(to + bytes - 16, from + bytes - 16);
+        } else if (bytes >= 16) {
+            Move<16>(to, from);
+            Move<16>(to + bytes - 16, from + bytes - 16);
+        } else if (bytes >= 8) {
+            Move<8>(to, from);
+            Move<8>(to + bytes - 8, from + bytes - 8);
+        } else {
+            Move<4>(to, from);
+        }
+    }
+}
+
+}  // namespace
+
 void CopyPixelRows(const uchar* from, qsizetype fromStride, uchar* to, qsizetype toStride, int width, int height) {
     const size_t bytes = static_cast<size_t>(width) * 4;
-    if (bytes == 4) {
-        // A column of single pixels: no call per row.
-        for (int y = 0; y < height; ++y, to += toStride, from += fromStride) std::memcpy(to, from, 4);
-    } else {
-        for (int y = 0; y < height; ++y, to += toStride, from += fromStride) std::memcpy(to, from, bytes);
+    if (bytes <= 64) {
+        CopyShortRows(from, fromStride, to, toStride, bytes, height);
+        return;
     }
+    for (int y = 0; y < height; ++y, to += toStride, from += fromStride) std::memcpy(to, from, bytes);
 }
 
 namespace {

@@ -12,19 +12,22 @@
 
 namespace {
 
-// What one more rectangle costs, in pixels of the same cost. Sent to the window system, each
-// rectangle is a request of its own: under X a few microseconds of the client and the server,
-// the price of some 8,000 pixels (measured here). Copied in memory, a rectangle costs a call a
-// row, about as much as 500 pixels over the few rows of a band.
-constexpr int64_t kPixelsPerRectangleSent = 8192;
-constexpr int64_t kPixelsPerRectangleCopied = 512;
+// What rectangles cost besides their pixels, in pixels of the same cost. Sent to the window
+// system, each rectangle is a request of its own: under X a few microseconds of the client and
+// the server, the price of some 8,000 pixels (measured here). Copied in memory, each row of a
+// rectangle is a call, about the price of 32 pixels.
+struct TRectangleCost {
+    int64_t perRectangle, perRow;
+};
+constexpr TRectangleCost kSendCost{8192, 0};
+constexpr TRectangleCost kCopyCost{32, 32};
 
 int64_t AreaOf(const TRect& r) { return int64_t(r.Width()) * r.Height(); }
 
 // `rects` (ordered by top, then left) with neighbours in that order joined into their bounding
-// box while the pixels that adds cost less than the rectangles it saves. The boxes cover every
-// rectangle; they may overlap one another.
-void JoinNeighbours(const std::vector<TRect>& rects, int64_t pixelsPerRectangle, std::vector<TRect>& boxes) {
+// box while the pixels that adds cost less than the rectangle and rows it saves. The boxes cover
+// every rectangle; they may overlap one another.
+void JoinNeighbours(const std::vector<TRect>& rects, TRectangleCost cost, std::vector<TRect>& boxes) {
     boxes.clear();
     if (rects.empty()) return;
     TRect box = rects[0];
@@ -34,7 +37,9 @@ void JoinNeighbours(const std::vector<TRect>& rects, int64_t pixelsPerRectangle,
         const TRect joined{std::min(box.Left, r.Left), std::min(box.Top, r.Top), std::max(box.Right, r.Right),
                            std::max(box.Bottom, r.Bottom)};
         // Overlapping parts count twice: an erase and a draw over the same pixels join readily.
-        if (AreaOf(joined) - inBox - AreaOf(r) <= pixelsPerRectangle) {
+        const int64_t added = AreaOf(joined) - inBox - AreaOf(r);
+        const int64_t rowsSaved = int64_t(box.Height()) + r.Height() - joined.Height();
+        if (added <= cost.perRectangle + cost.perRow * rowsSaved) {
             box = joined;
             inBox += AreaOf(r);
         } else {
@@ -127,9 +132,9 @@ void Send(TScreenCanvas& s) {
     // The rectangles copied are joined where that saves copying calls, the region sent where it
     // saves requests to the window system.
     static std::vector<TRect> copied, sent;
-    JoinNeighbours(s.pending, kPixelsPerRectangleCopied, copied);
+    JoinNeighbours(s.pending, kCopyCost, copied);
     s.pending.clear();
-    JoinNeighbours(copied, kPixelsPerRectangleSent, sent);
+    JoinNeighbours(copied, kSendCost, sent);
     const QRegion region = RegionOf(sent);
     // A platform paint due on the control would have to run first: Qt's paint does that.
     if (!s.invalid.isEmpty() || !SendStraight(s, copied, region)) s.widget->update(region);
