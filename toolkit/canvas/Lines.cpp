@@ -6,9 +6,8 @@
 // listens.
 void TCanvas::LineTo(int x, int y) {
     if (recorder_) [[unlikely]] recorder_->Call(*this, "LineTo", x, y);
-    const TPoint points[2] = {PenPos, {x, y}};
     raster::ChangeBands bands;
-    const TRect changed = raster::StrokePath(*this, points, 2, false, ReportsChanges() ? &bands : nullptr);
+    const TRect changed = raster::StrokeSegment(*this, PenPos, {x, y}, ReportsChanges() ? &bands : nullptr);
     PenPos = {x, y};
     if (!IsRectEmpty(changed) && ReportsChanges()) Changed(bands.TakeRegion());
 }

@@ -83,12 +83,12 @@ inline void PutPixels(uint32_t* p, __m128i v) {
 // The whole row runs of a shallow line after its first, each q or q + 1 pixels long, written
 // as W pixels at either end (W <= q, 2 W >= q + 1), overlapping in the middle: the same stores
 // whichever of the two lengths the run has, so no branch on the length. From one run to the
-// next the offset moves by one of two steps known before the loop. Stops when fewer than q + 2
-// pixels are left, so the last run (which may be cut short) is left to the caller, as is the
-// first.
+// next the offset moves by one of two steps known before the loop. Writes `runs` runs, which
+// the caller has made sure are whole; the first run and the last (which may be cut short) are
+// the caller's.
 template <int W>
 void CopyRunEnds(uint32_t* data, ptrdiff_t& off, int dir, ptrdiff_t stepRow, int64_t& n, int64_t q,
-                 int64_t& e, int64_t inc, int64_t rem, uint32_t px) {
+                 int64_t& e, int64_t inc, int64_t rem, int64_t runs, uint32_t px) {
     const __m128i v = _mm_set1_epi32(static_cast<int>(px));
     // The first of the W pixels at the run's near end, from the run's start; of the W at its
     // far end, from the next run's start.
@@ -98,7 +98,8 @@ void CopyRunEnds(uint32_t* data, ptrdiff_t& off, int dir, ptrdiff_t stepRow, int
     const int64_t eShort = -rem, eLong = inc - rem;
     ptrdiff_t o = off;
     int64_t left = n, err = e;
-    while (left > q + 1) {
+#pragma GCC unroll 4
+    for (int64_t k = runs; k > 0; --k) {
         // A branch, not a selection: it is mostly predicted, and then the next run's stores
         // need not wait for this run's error term.
         const bool longer = err < rem;
@@ -114,14 +115,51 @@ void CopyRunEnds(uint32_t* data, ptrdiff_t& off, int dir, ptrdiff_t stepRow, int
     e = err;
 }
 
-// The row runs past the first of a shallow line in copy mode, for runs of 2 to 16 pixels;
-// longer runs are left to the caller.
+// The same for runs of 16 pixels or more: q / 4 stores of four pixels from the near end
+// (covering all but at most three of the shortest run) and four at the far end.
+void CopyLongRuns(uint32_t* data, ptrdiff_t& off, int dir, ptrdiff_t stepRow, int64_t& n, int64_t q,
+                  int64_t& e, int64_t inc, int64_t rem, int64_t runs, uint32_t px) {
+    const __m128i v = _mm_set1_epi32(static_cast<int>(px));
+    const ptrdiff_t nearEnd = dir > 0 ? 0 : -3;
+    const ptrdiff_t farEnd = -stepRow + (dir > 0 ? -4 : 1);
+    const ptrdiff_t stepShort = dir * q + stepRow, stepLong = stepShort + dir;
+    const ptrdiff_t chunk = 4 * dir;
+    const int64_t chunks = q / 4;
+    const int64_t eShort = -rem, eLong = inc - rem;
+    ptrdiff_t o = off;
+    int64_t left = n, err = e;
+#pragma GCC unroll 4
+    for (int64_t k = runs; k > 0; --k) {
+        const bool longer = err < rem;
+        const ptrdiff_t next = o + (longer ? stepLong : stepShort);
+        err += longer ? eLong : eShort;
+        left -= q + longer;
+        ptrdiff_t p = o + nearEnd;
+        for (int64_t i = 0; i < chunks; ++i, p += chunk) PutPixels<4>(data + p, v);
+        PutPixels<4>(data + next + farEnd, v);
+        o = next;
+    }
+    off = o;
+    n = left;
+    e = err;
+}
+
+// The row runs past the first of a shallow line in copy mode, for runs of 2 pixels or more,
+// as many as leave more than q + 1 pixels each time. Run j (from 0) starts T_j = ceil((j lim -
+// e) / inc) pixels on, so that count is floor(((n - q - 2) inc + e) / lim) + 1, worked out
+// once so that the loops count down, with no test on what is left.
 void CopyMiddleRuns(uint32_t* data, ptrdiff_t& off, int dir, ptrdiff_t stepRow, int64_t& n, int64_t q,
-                    int64_t& e, int64_t inc, int64_t rem, uint32_t px) {
-    if (q < 2) return;
-    if (q < 4) CopyRunEnds<2>(data, off, dir, stepRow, n, q, e, inc, rem, px);
-    else if (q < 8) CopyRunEnds<4>(data, off, dir, stepRow, n, q, e, inc, rem, px);
-    else if (q < 16) CopyRunEnds<8>(data, off, dir, stepRow, n, q, e, inc, rem, px);
+                    int64_t& e, int64_t inc, int64_t lim, int64_t rem, uint32_t px) {
+    // Past 32 bits (lines of 2^30 pixels and more, walked only where visible) the caller's loop
+    // takes every run.
+    if (q < 2 || lim > INT32_MAX || n < q + 2) return;
+    const uint64_t num = static_cast<uint64_t>(n - q - 2) * static_cast<uint64_t>(inc) + static_cast<uint64_t>(e);
+    const int64_t runs = static_cast<int64_t>(num <= UINT32_MAX ? static_cast<uint32_t>(num) / static_cast<uint32_t>(lim)
+                                                                : num / static_cast<uint64_t>(lim)) + 1;
+    if (q < 4) CopyRunEnds<2>(data, off, dir, stepRow, n, q, e, inc, rem, runs, px);
+    else if (q < 8) CopyRunEnds<4>(data, off, dir, stepRow, n, q, e, inc, rem, runs, px);
+    else if (q < 16) CopyRunEnds<8>(data, off, dir, stepRow, n, q, e, inc, rem, runs, px);
+    else CopyLongRuns(data, off, dir, stepRow, n, q, e, inc, rem, runs, px);
 }
 #endif
 
@@ -167,6 +205,7 @@ struct PatternOp {
 template <class Op>
 void Walk(uint32_t* data, ptrdiff_t off, ptrdiff_t stepMajor, ptrdiff_t stepMinor, int64_t n,
           int64_t e, int64_t inc, int64_t lim, Op op) {
+#pragma GCC unroll 4
     for (; n > 0; --n) {
         op(data[off]);
         off += stepMajor;
@@ -234,7 +273,7 @@ void WalkRuns(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow, int64_t
     n -= run;
     off += dir * run + stepRow;
 #if defined(__SSE2__)
-    CopyMiddleRuns(data, off, dir, stepRow, n, q, e, inc, rem, px);
+    CopyMiddleRuns(data, off, dir, stepRow, n, q, e, inc, lim, rem, px);
 #endif
     while (n > 0) {
         const bool longer = e < rem;
@@ -418,6 +457,52 @@ struct KeepPutOp {
     void operator()(uint32_t& d) const { d = (d & keep) ^ put; }
 };
 
+// Where a segment's visible pixels start and how the walk steps from one to the next (see
+// Walk), and whether it goes by row runs (a shallow line, at least two pixels a row).
+struct WalkPlan {
+    uint32_t* data;
+    ptrdiff_t off, stepMajor, stepMinor;
+    int64_t n, e, inc, lim;
+    int dir;  // the step along a row run, +1 or -1
+    bool runs;
+
+    template <class Op>
+    void With(Op op) const {
+        if (runs) WalkRuns(data, off, dir, stepMinor, n, e, inc, lim, op);
+        else Walk(data, off, stepMajor, stepMinor, n, e, inc, lim, op);
+    }
+};
+
+// The walk of a styled pen from pattern position `phase`. Out of line, so that the solid
+// pens' path through Segment stays short.
+[[gnu::noinline]] void WalkPattern(const WalkPlan& w, const uint32_t* keep, const uint32_t* put, int period,
+                                   TPenMode mode, int phase) {
+    // Positions that keep the whole pixel and XOR in nothing change nothing: a black XOR pen,
+    // gaps left alone. When there are such, only the others are walked.
+    int firsts[PenPlotter::kMaxPeriod];
+    KeepPutOp ops[PenPlotter::kMaxPeriod];
+    int active = 0;
+    const int span = w.n < period ? static_cast<int>(w.n) : period;
+    for (int t = 0, i = phase; t < span; ++t) {
+        // Written every time, kept only when it changes something: no branch on the phase,
+        // which differs from segment to segment.
+        firsts[active] = t;
+        ops[active] = {keep[i], put[i]};
+        active += (keep[i] != ~0u || put[i] != 0) ? 1 : 0;
+        if (++i == period) i = 0;
+    }
+    if (active == span) {
+        // Every position changes something. Copy keeps nothing at the pen's positions, and at
+        // the gaps only when they are left alone; every other mode keeps the whole pixel
+        // everywhere.
+        if (mode != pmCopy) w.With(PatternOp<1>{keep, put, period, phase});
+        else if (keep[period - 1] == 0) w.With(PatternOp<2>{keep, put, period, phase});
+        else w.With(PatternOp<0>{keep, put, period, phase});
+    } else if (active > 0) {
+        WalkStrided(w.data, w.off, w.stepMajor, w.stepMinor, w.n, w.e, w.inc, w.lim, firsts, active, period, ops);
+    }
+}
+
 }  // namespace
 
 void PenPlotter::Segment(TPoint a, TPoint b) {
@@ -479,44 +564,29 @@ void PenPlotter::Segment(TPoint a, TPoint b) {
         const int64_t n = ke - ks, inc = 2 * w.minor, lim = 2 * w.major;
         Work.walked += static_cast<uint64_t>(n);
         const bool runs = xMajor && 2 * w.minor <= w.major;
-        auto walk = [&](auto op) {
-            if (runs) WalkRuns(data, off, sMajor, stepMinor, n, e, inc, lim, op);
-            else Walk(data, off, stepMajor, stepMinor, n, e, inc, lim, op);
-        };
         if (styled_) {
             if (ks > 0) phase_ = PhaseAfter(phase_, period_, static_cast<uint64_t>(ks));
-            // Positions that keep the whole pixel and XOR in nothing change nothing: a black
-            // XOR pen, gaps left alone. When there are such, only the others are walked.
-            int firsts[kMaxPeriod];
-            KeepPutOp ops[kMaxPeriod];
-            int active = 0;
-            const int span = n < period_ ? static_cast<int>(n) : period_;
-            for (int t = 0, i = phase_; t < span; ++t) {
-                // Written every time, kept only when it changes something: no branch on the
-                // phase, which differs from segment to segment.
-                firsts[active] = t;
-                ops[active] = {keep_[i], put_[i]};
-                active += (keep_[i] != ~0u || put_[i] != 0) ? 1 : 0;
-                if (++i == period_) i = 0;
-            }
-            if (active == span) {
-                // Every position changes something. Copy keeps nothing at the pen's positions,
-                // and at the gaps only when they are left alone; every other mode keeps the
-                // whole pixel everywhere.
-                if (mode_ != pmCopy) walk(PatternOp<1>{keep_, put_, period_, phase_});
-                else if (keep_[period_ - 1] == 0) walk(PatternOp<2>{keep_, put_, period_, phase_});
-                else walk(PatternOp<0>{keep_, put_, period_, phase_});
-            } else if (active > 0) {
-                WalkStrided(data, off, stepMajor, stepMinor, n, e, inc, lim, firsts, active, period_, ops);
-            }
+            WalkPattern({data, off, stepMajor, stepMinor, n, e, inc, lim, sMajor, runs}, keep_, put_, period_, mode_,
+                        phase_);
         } else if (mode_ == pmCopy) {
             if (runs) CopyRowRuns(data, off, sMajor, stepMinor, n, e, inc, lim, px_);
-            else walk(CopyOp{px_});
+            else Walk(data, off, stepMajor, stepMinor, n, e, inc, lim, CopyOp{px_});
         } else if (put_[0] != 0) {
-            walk(XorOp{put_[0]});
+            WalkPlan{data, off, stepMajor, stepMinor, n, e, inc, lim, sMajor, runs}.With(XorOp{put_[0]});
         }
     }
-    phase_ = PhaseAfter(startPhase, period_, static_cast<uint64_t>(w.major));
+    // The pattern runs on over the whole segment, visible or not; a solid pen has one position.
+    if (styled_) phase_ = PhaseAfter(startPhase, period_, static_cast<uint64_t>(w.major));
+}
+
+TRect StrokeSegment(TCanvas& c, TPoint a, TPoint b, ChangeBands* bands) {
+    if (c.Pen.Width() > 1) {
+        const TPoint points[2] = {a, b};
+        return StrokePath(c, points, 2, false, bands);
+    }
+    PenPlotter plotter(c, bands);
+    plotter.Segment(a, b);
+    return plotter.Bounds();
 }
 
 TRect StrokePath(TCanvas& c, const TPoint* points, int count, bool closed, ChangeBands* bands) {

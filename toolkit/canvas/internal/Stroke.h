@@ -57,6 +57,10 @@ private:
 // given. It does not call the canvas's Changed: the caller reports its whole operation once.
 TRect StrokePath(TCanvas& c, const TPoint* points, int count, bool closed, ChangeBands* bands = nullptr);
 
+// The same for the one segment from a to b (b left out), as LineTo draws it: a thin pen goes
+// straight to the plotter.
+TRect StrokeSegment(TCanvas& c, TPoint a, TPoint b, ChangeBands* bands = nullptr);
+
 // The pixels of a wide pen (width > 1) along a path, within `clip`, added to `out`: the union
 // of a disc of diameter `width` swept along each segment (closing the path when `closed`),
 // so caps and joins are round. Pixel centres within width / 2 of the path are covered; odd
