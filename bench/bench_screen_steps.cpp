@@ -174,6 +174,15 @@ void BM_Screen_EaselCircleStep(benchmark::State& state) {
 }
 BENCHMARK(BM_Screen_EaselCircleStep)->Unit(benchmark::kMicrosecond);
 
+// The least a step can cost: one pixel changed, then the same wait. Beside the others it shows
+// the fixed part of every step (the event loop's turn, the send, under X the round trip).
+void BM_Screen_EaselOnePixelStep(benchmark::State& state) {
+    Workbench f;
+    TCanvas& c = *f->pntOnScreen->Canvas();
+    RunSteps(state, *f->pntOnScreen, 0.05, [&](int64_t i) { c.SetPixel(500, 174, (i & 1) ? clRed : clBlue); });
+}
+BENCHMARK(BM_Screen_EaselOnePixelStep)->Unit(benchmark::kMicrosecond);
+
 // The pick-up (240 x 120, a quarter of it in the transparent colour) following the pointer:
 // every move shows the whole drawing, then the pick-up over it. Arg 0 opaque, 1 transparent.
 void BM_Screen_EaselPickupMove(benchmark::State& state) {

@@ -1,11 +1,13 @@
 // Bringing the screen up to date: the paints waiting in Qt's queue, then the display server.
 #include "platform/forms/Application.h"
+#include "platform/forms/qt/ScreenSend.h"
 #include <QApplication>
 #include <QGuiApplication>
 // Last: its macros (Bool, Status ...) would clash with names of the headers above.
 #include <X11/Xlib.h>
 
 void TApplication::UpdateScreen() {
+    SendScreenChanges();
     QApplication::processEvents();
     // An update asked for while the queue ran is painted now too.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);

@@ -3,7 +3,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/WinControl.h"
 #include "platform/forms/qt/Bridge.h"
-#include "platform/forms/qt/ScreenCopy.h"
+#include "platform/forms/qt/ScreenSend.h"
 
 TControl::TControl(TComponent* owner, QWidget* widget, bool hasCanvas) : TComponent(owner), widget_(widget) {
     if (auto* link = dynamic_cast<TBridgeLink*>(widget_)) link->control = this;
@@ -14,13 +14,11 @@ TControl::TControl(TComponent* owner, QWidget* widget, bool hasCanvas) : TCompon
         widget_->setAttribute(Qt::WA_OpaquePaintEvent);
         widget_->setAttribute(Qt::WA_NoSystemBackground);
         TScreenCanvas* s = screen_.get();
-        QWidget* w = widget_;
-        s->canvas.OnChange = [s, w](const TChangeRegion& r) {
-            // Only what the call changed is painted and sent to the screen. Inside the
-            // platform's paint the whole painted part is copied anyway.
-            if (s->painting) return;
-            if (r.Count() == 1) w->update(ToQRect(r[0]));
-            else w->update(ToQRegion(r));
+        s->widget = widget_;
+        s->canvas.OnChange = [s](const TChangeRegion& r) {
+            // Only what the call changed goes to the screen. Inside the platform's paint the
+            // whole painted part is copied anyway.
+            if (!s->painting) NoteScreenChange(*s, r);
         };
     } else {
         widget_->setAutoFillBackground(true);
@@ -29,6 +27,7 @@ TControl::TControl(TComponent* owner, QWidget* widget, bool hasCanvas) : TCompon
 }
 
 TControl::~TControl() {
+    if (screen_) ForgetScreenChanges(*screen_);
     if (TPlatformBridge::capture == this) TPlatformBridge::capture = nullptr;
     DestroyComponents();
     if (parent_) parent_->RemoveControl(this);

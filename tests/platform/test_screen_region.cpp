@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <QApplication>
 #include "tests/platform/ProbeForm.h"
 
 using namespace formtest;
@@ -103,4 +104,59 @@ TEST_F(ScreenRegionTest, OnlyTheChangedRegionIsSentToTheScreen) {
     EXPECT_EQ(after.pixel(20, 20), before.pixel(20, 20)) << "a pixel outside the change was sent";
     s.surface.ScanLine(20)[20] = before.pixel(20, 20);
     EXPECT_EQ(Differing(after, ImageOf(box())), 0) << "the line itself reached the screen";
+}
+
+namespace {
+
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject {
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+    int paints = 0;
+};
+
+}  // namespace
+
+// A rubber-band step goes from the surface straight to the window's backing store: the screen
+// shows it once the event loop has turned, and the widget gets no paint event for it.
+TEST_F(ScreenRegionTest, FeedbackReachesTheScreenWithoutAWidgetPaint) {
+    TCanvas& c = *box()->Canvas();
+    Settle();
+    PaintCounter counter(box()->Widget());
+    for (const TPoint p : {TPoint{150, 70}, TPoint{152, 71}, TPoint{90, 95}}) {
+        c.DrawFocusRect(Rect(10, 8, p.X, p.Y));
+        c.Polyline({{5, 95}, p});
+        QApplication::processEvents();
+        EXPECT_EQ(Differing(ScreenOf(box()), ImageOf(box())), 0) << "at " << p.X << "," << p.Y;
+    }
+    EXPECT_EQ(counter.paints, 0);
+}
+
+// Where another control covers part of the paint box, Qt's own paint shows what is left of it:
+// the box's pixels outside the cover are the surface's, the cover stays on top.
+TEST_F(ScreenRegionTest, ACoveredPaintBoxShowsTheSurfaceAroundTheCover) {
+    auto* cover = new TPanel(form.get());
+    cover->SetParent(form->panel);
+    cover->SetBounds(40, 30, 60, 40);
+    cover->SetColor(clRed);
+    Settle();
+    TCanvas& c = *box()->Canvas();
+    c.Pen.SetStyle(psSolid);
+    c.Pen.SetMode(pmCopy);
+    c.Pen.SetColor(clLime);
+    c.MoveTo(0, 50);
+    c.LineTo(200, 50);
+    const QImage shot = ScreenOf(box()), surface = ImageOf(box());
+    QWidget* top = box()->Widget()->window();
+    const QPoint at = cover->Widget()->mapTo(top, QPoint(0, 0)) - box()->Widget()->mapTo(top, QPoint(0, 0));
+    const QRect covered(at, cover->Widget()->size());
+    int wrong = 0;
+    for (int x = 0; x < shot.width(); ++x) {
+        const bool under = covered.contains(x, 50);
+        wrong += under ? shot.pixel(x, 50) == surface.pixel(x, 50) : shot.pixel(x, 50) != surface.pixel(x, 50);
+    }
+    EXPECT_EQ(wrong, 0) << "the line shows beside the cover and not over it";
 }

@@ -16,18 +16,23 @@
 #include <QShowEvent>
 #include <QWidget>
 #include <utility>
+#include <vector>
 #include "platform/forms/Form.h"
 #include "toolkit/canvas/Surface.h"
 
 // The screen model of a control with a canvas: a surface of its client size shown through a
 // QImage wrapping the same memory (no conversion), and the region waiting for the platform's
-// paint. Drawing outside a paint only asks Qt to copy the changed rectangle.
+// paint. Drawing outside a paint only sends the changed rectangles to the screen (ScreenSend.h),
+// which wait in `pending` until the event loop turns.
 struct TScreenCanvas {
     TSurface surface;
     TCanvas canvas{&surface};
     QImage image;
     QRegion invalid;
     bool painting = false;
+    QWidget* widget = nullptr;
+    std::vector<TRect> pending;  // ordered by top, then left
+    bool waiting = false;
     void Resize(int w, int h, uint32_t fill);
 };
 

@@ -1,6 +1,5 @@
 #include "platform/forms/qt/ScreenCopy.h"
 #include <QPaintEngine>
-#include <QGuiApplication>
 #include <QPainter>
 #include <algorithm>
 #include <cstdint>
@@ -8,43 +7,41 @@
 
 namespace {
 
-// What one more rectangle costs, in pixels of the same cost. Measured here: under the X
-// platform each rectangle is a request of its own, a few microseconds of the client and the
-// server, the price of some 8,000 pixels; painting into an image in memory, a rectangle costs
-// about as much as 500 pixels.
-int64_t PixelsPerRectangle() {
-    static const int64_t pixels = QGuiApplication::platformName() == QLatin1String("xcb") ? 8192 : 512;
-    return pixels;
+// Rows of at most 16 pixels are copied with a few fixed-size moves (overlapping where the width
+// is not a multiple of theirs) instead of a call a row: rubber bands are mostly such rows.
+template <size_t N>
+inline void Move(uchar* to, const uchar* from) {
+    std::memcpy(to, from, N);
 }
 
-int64_t AreaOf(const TRect& r) { return int64_t(r.Width()) * r.Height(); }
+void CopyShortRows(const uchar* from, qsizetype fromStride, uchar* to, qsizetype toStride, size_t bytes, int height) {
+    for (int y = 0; y < height; ++y, to += toStride, from += fromStride) {
+        if (bytes >= 32) {
+            Move<16>(to, from);
+            Move<16>(to + 16, from + 16);
+            Move<16>(to + bytes - 32, from + bytes - 32);
+            Move<16>(to + bytes - 16, from + bytes - 16);
+        } else if (bytes >= 16) {
+            Move<16>(to, from);
+            Move<16>(to + bytes - 16, from + bytes - 16);
+        } else if (bytes >= 8) {
+            Move<8>(to, from);
+            Move<8>(to + bytes - 8, from + bytes - 8);
+        } else {
+            Move<4>(to, from);
+        }
+    }
+}
 
 }  // namespace
 
-QRegion ToQRegion(const TChangeRegion& change) {
-    // Neighbours in the region's order are joined into their bounding box while the pixels
-    // that adds cost less than the rectangles it saves.
-    const int64_t worth = PixelsPerRectangle();
-    QRegion region;
-    if (change.Empty()) return region;
-    TRect box = change[0];
-    int64_t inBox = AreaOf(box);
-    auto add = [&] { region += QRect(box.Left, box.Top, box.Width(), box.Height()); };
-    for (int i = 1; i < change.Count(); ++i) {
-        const TRect& r = change[i];
-        const TRect joined{std::min(box.Left, r.Left), std::min(box.Top, r.Top), std::max(box.Right, r.Right),
-                           std::max(box.Bottom, r.Bottom)};
-        if (AreaOf(joined) - inBox - AreaOf(r) <= worth) {
-            box = joined;
-            inBox += AreaOf(r);
-        } else {
-            add();
-            box = r;
-            inBox = AreaOf(r);
-        }
+void CopyPixelRows(const uchar* from, qsizetype fromStride, uchar* to, qsizetype toStride, int width, int height) {
+    const size_t bytes = static_cast<size_t>(width) * 4;
+    if (bytes <= 64) {
+        CopyShortRows(from, fromStride, to, toStride, bytes, height);
+        return;
     }
-    add();
-    return region;
+    for (int y = 0; y < height; ++y, to += toStride, from += fromStride) std::memcpy(to, from, bytes);
 }
 
 namespace {
@@ -81,14 +78,8 @@ void CopyToScreen(QPainter& painter, const QImage& image, const QRegion& region)
     const qsizetype toStride = target->bytesPerLine(), fromStride = image.bytesPerLine();
     const uchar* const from = image.constBits();
     for (const QRect& r : parts) {
-        const size_t bytes = static_cast<size_t>(r.width()) * 4;
         uchar* d = to + r.top() * toStride + static_cast<qsizetype>(r.left()) * 4;
         const uchar* s = from + (r.top() - offset.y()) * fromStride + static_cast<qsizetype>(r.left() - offset.x()) * 4;
-        if (bytes == 4) {
-            // A column of single pixels: no call per row.
-            for (int y = 0; y < r.height(); ++y, d += toStride, s += fromStride) std::memcpy(d, s, 4);
-        } else {
-            for (int y = 0; y < r.height(); ++y, d += toStride, s += fromStride) std::memcpy(d, s, bytes);
-        }
+        CopyPixelRows(s, fromStride, d, toStride, r.width(), r.height());
     }
 }

@@ -1,15 +1,13 @@
-// Showing a control's surface: its changes as Qt regions, and the copy of a region of it onto
-// the screen (platform-internal).
+// Copying a control's surface onto what the screen shows (platform-internal).
 #pragma once
 #include <QImage>
 #include <QRegion>
-#include "toolkit/canvas/ChangeRegion.h"
 
 class QPainter;
 
-// The canvas's change region as a Qt region of about as few rectangles as pays: neighbouring
-// rectangles are joined where the pixels that adds cost less to send than the rectangle saved.
-QRegion ToQRegion(const TChangeRegion& change);
+// Copies the `width` x `height` pixels at `from` (rows `fromStride` bytes apart) to `to` (rows
+// `toStride` bytes apart); 32-bit pixels, the same bytes in both.
+void CopyPixelRows(const uchar* from, qsizetype fromStride, uchar* to, qsizetype toStride, int width, int height);
 
 // Copies the part `region` (widget coordinates) of `image`, the widget's surface, onto what
 // `painter` paints the widget on. Where that is the window's backing-store image in the same
