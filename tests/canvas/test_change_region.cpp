@@ -265,6 +265,110 @@ TEST(ChangeRegion, BandsJoinNearRangesAndContinueSameColumns) {
     EXPECT_TRUE(bands.Empty());
 }
 
+// A segment's pixels added band by band at once make the same region as the same pixels
+// added one by one: seeded segments in every direction, short ones crossing a few bands, long
+// ones crossing many, ones too long for 64-bit products, each whole and cut at both ends.
+TEST(ChangeRegion, SegmentBandsHoldExactlyTheSegmentsPixels) {
+    std::mt19937 rng(77);
+    std::uniform_int_distribution<int64_t> lengths(1, 60), longLengths(61, 2000), coords(0, 3000);
+    for (int i = 0; i < 3000; ++i) {
+        raster::MajorWalk w;
+        const int kind = i % 3;
+        w.major = kind == 0 ? lengths(rng) : kind == 1 ? longLengths(rng) : (int64_t(1) << 31) + int64_t(rng());
+        w.minor = std::uniform_int_distribution<int64_t>(0, w.major)(rng);
+        const bool xMajor = rng() % 2 == 0;
+        const int sMajor = rng() % 2 ? 1 : -1, sMinor = rng() % 2 ? 1 : -1;
+        w.bias = (w.minor > 0 && sMinor > 0) ? 1 : 0;
+        // Huge walks are seen through a window of a few thousand pixels, starting far away.
+        const int64_t span = std::min<int64_t>(w.major, 3000);
+        int64_t ks = 0, ke = w.major;
+        if (kind == 2 || i % 4 == 1) {
+            ks = std::uniform_int_distribution<int64_t>(0, w.major - 1)(rng);
+            ke = std::min(w.major, ks + std::uniform_int_distribution<int64_t>(1, span)(rng));
+        }
+        if (kind == 2 && i % 2 == 0) ke = w.major, ks = std::max<int64_t>(0, w.major - span);
+        int64_t rs, es;
+        w.At(ks, rs, es);
+        // Start the walk where its window lies on rows and columns from 0 to a few thousand.
+        const int64_t c0 = sMajor > 0 ? coords(rng) - ks : coords(rng) + ke;
+        const int64_t m0 = sMinor > 0 ? coords(rng) - rs : coords(rng) + rs + 3000;
+        raster::ChangeBands together, alone;
+        together.AddSegment(w, xMajor, c0, m0, sMajor, sMinor, ks, ke);
+        for (int64_t k = ks; k < ke; ++k) {
+            int64_t r, e;
+            w.At(k, r, e);
+            const int64_t c = c0 + sMajor * k, m = m0 + sMinor * r;
+            const int32_t x = static_cast<int32_t>(xMajor ? c : m), y = static_cast<int32_t>(xMajor ? m : c);
+            alone.AddSpan(y, x, x + 1);
+        }
+        ASSERT_EQ(Describe(together.TakeRegion()), Describe(alone.TakeRegion()))
+            << "major " << w.major << " minor " << w.minor << (xMajor ? " x" : " y") << " major, steps " << sMajor
+            << " " << sMinor << ", pixels " << ks << " to " << ke;
+    }
+}
+
+// Ranges gather per band whatever the order they come in (a closed outline comes down one
+// side and up the other): the same spans and boxes in three orders make one region, which
+// holds every pixel added and is well formed.
+TEST(ChangeRegion, BandsDoNotDependOnTheOrderOfAdding) {
+    struct Box {
+        int32_t x0, y0, x1, y1;
+    };
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int32_t> xs(0, 300), ys(0, 200), sizes(1, 12);
+    for (int round = 0; round < 50; ++round) {
+        std::vector<Box> boxes(static_cast<size_t>(5 + round * 3));
+        for (Box& b : boxes) {
+            b.x0 = xs(rng);
+            b.y0 = ys(rng);
+            b.x1 = b.x0 + sizes(rng);
+            b.y1 = b.y0 + (rng() % 3 == 0 ? sizes(rng) : 1);
+        }
+        auto gather = [&](const std::vector<Box>& order) {
+            raster::ChangeBands bands;
+            for (const Box& b : order) {
+                if (b.y1 == b.y0 + 1) bands.AddSpan(b.y0, b.x0, b.x1);
+                else bands.AddBox(b.x0, b.y0, b.x1, b.y1);
+            }
+            return bands.TakeRegion();
+        };
+        const TChangeRegion forward = gather(boxes);
+        std::vector<Box> order = boxes;
+        std::reverse(order.begin(), order.end());
+        EXPECT_EQ(Describe(gather(order)), Describe(forward)) << "round " << round;
+        std::shuffle(order.begin(), order.end(), rng);
+        EXPECT_EQ(Describe(gather(order)), Describe(forward)) << "round " << round;
+        ExpectWellFormed(forward, {0, 0, 400, 300});
+        for (const Box& b : boxes)
+            for (int32_t y = b.y0; y < b.y1; ++y)
+                for (int32_t x = b.x0; x < b.x1; ++x) ASSERT_TRUE(forward.Contains(x, y)) << x << "," << y;
+    }
+}
+
+// Gatherings reuse their storage: one under way while another starts keeps its own, one
+// dropped without taking its region leaves nothing for the next, and rows far beyond those
+// gathered before are taken in.
+TEST(ChangeRegion, GatheringsStayApart) {
+    {
+        raster::ChangeBands dropped;
+        dropped.AddSpan(3, 10, 20);
+    }
+    raster::ChangeBands outer;
+    outer.AddSpan(5, 10, 20);
+    {
+        raster::ChangeBands inner;
+        inner.AddSpan(6, 100, 120);
+        inner.AddBox(200, 9000, 210, 9003);
+        EXPECT_EQ(Describe(inner.TakeRegion()), "(100,6,120,7)(200,9000,210,9003)");
+    }
+    outer.AddSpan(7, 12, 30);
+    EXPECT_EQ(Describe(outer.TakeRegion()), "(10,5,30,8)");
+    raster::ChangeBands next;
+    next.AddSpan(4000, 1, 2);
+    next.AddSpan(0, 1, 2);
+    EXPECT_EQ(Describe(next.TakeRegion()), "(1,0,2,1)(1,4000,2,4001)");
+}
+
 TEST(ChangeRegion, ClipToKeepsThePartsInside) {
     TChangeRegion r;
     r.Append({0, 0, 50, 1});

@@ -36,8 +36,9 @@ public:
     // Adds a non-empty rectangle that overlaps none of the region and does not come before
     // the last one in the order above (the canvas builds regions this way).
     void Append(const TRect& r);
-    // The region of rectangles already kept that way.
+    // The region of rectangles already kept that way, and the same with their bounds known.
     explicit TChangeRegion(std::vector<TRect>&& ordered);
+    TChangeRegion(std::vector<TRect>&& ordered, const TRect& bounds) : rects_(std::move(ordered)), bounds_(bounds) {}
 
 private:
     std::vector<TRect> rects_;

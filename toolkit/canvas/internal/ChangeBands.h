@@ -1,6 +1,7 @@
 // Gathering what an operation touched into a change region (internal to the canvas).
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 #include "toolkit/canvas/ChangeRegion.h"
 #include "toolkit/canvas/internal/LineMath.h"
@@ -17,14 +18,27 @@ namespace raster {
 //   band 0   ..####....##..    a diagonal and a vertical line: one rectangle per band
 //   band 0   ...###....##..    for the diagonal, one tall one for the vertical line
 //   band 1   .....###..##..
+//
+// Each band keeps its ranges joined and in column order as they are added, so nothing is
+// sorted at the end, and the storage is reused from one operation to the next (a rubber band
+// gathers two or four figures a mouse move): the first gathering of a thread keeps its
+// storage for the next one; one started while another is under way gets storage of its own.
+// Everything added lies on a surface (rows and columns from 0 up to its size).
 class ChangeBands {
 public:
     static constexpr int kBandShift = 3;
     static constexpr int kBandRows = 1 << kBandShift;
     static constexpr int kJoinGap = 4;
 
-    bool Empty() const { return pieces_.empty(); }
-    void AddSpan(int32_t y, int32_t x0, int32_t x1);
+    ChangeBands() = default;
+    ChangeBands(const ChangeBands&) = delete;
+    ChangeBands& operator=(const ChangeBands&) = delete;
+    ~ChangeBands();
+
+    bool Empty() const { return !s_ || s_->lo > s_->hi; }
+    void AddSpan(int32_t y, int32_t x0, int32_t x1) {
+        if (x0 < x1) Add(y >> kBandShift, x0, x1, y, y + 1);
+    }
     // The box [x0, x1) x [y0, y1), split at the band boundaries it crosses.
     void AddBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     // The pixels k in [ks, ke) (ks < ke) of the one-pixel segment walked by `w` from
@@ -36,15 +50,40 @@ public:
     TChangeRegion TakeRegion();
 
 private:
-    struct Piece {
-        int32_t band, x0, x1, y0, y1;  // columns [x0, x1), rows [y0, y1) within the band
+    // A column range of a band: columns [x0, x1), rows [y0, y1) (of the surface), the next
+    // range to its right in the same band (-1 for none), and the rectangle TakeRegion made
+    // of it.
+    struct Range {
+        int32_t x0, x1, y0, y1;
+        int32_t next;
+        int32_t rect;
     };
-    void Add(int32_t band, int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
-        if (pieces_.capacity() == 0) pieces_.reserve(64);
-        pieces_.push_back({band, x0, x1, y0, y1});
-    }
-    void SortPieces();
-    std::vector<Piece> pieces_;
+    struct Storage {
+        // The first range of each band from `base` on, -1 where a band holds none.
+        std::vector<int32_t> heads;
+        int32_t base = 0;
+        std::vector<Range> ranges;
+        int32_t lo = INT32_MAX, hi = INT32_MIN;  // the bands touched
+        bool busy = false;
+    };
+
+    // The range [x0, x1) x [y0, y1) within `band`, joined with the ranges there it comes
+    // within the gap of.
+    void Add(int32_t band, int32_t x0, int32_t x1, int32_t y0, int32_t y1);
+    // Takes the storage (on the first addition).
+    Storage& Acquire();
+    // The table grown to hold `band`, when it does not.
+    static void Grow(Storage& s, int32_t band);
+    // The storage ready for additions to bands from a to b (either way round): the heads,
+    // indexed by band.
+    int32_t* Prepare(int32_t a, int32_t b);
+    // Add, for a band Prepare made ready.
+    void Insert(int32_t* heads, int32_t band, int32_t x0, int32_t x1, int32_t y0, int32_t y1);
+    // Empties the storage for the next gathering (only the bands touched are reset).
+    void Forget(Storage& s);
+
+    Storage* s_ = nullptr;
+    std::unique_ptr<Storage> own_;  // when the thread's storage was in use
 };
 
 // A painter that also adds every span it paints to `bands`, when there are bands.
