@@ -4,7 +4,8 @@
 // is printed beside a full paint of the same surface (Invalidate, then the same wait), both
 // measured in the same benchmark:
 //   step_us       the whole on-screen step, per step;
-//   handler_us    its handler alone (the drawing into the paint box's surface);
+//   handler_us    its handler alone (the drawing into the paint box's surface, without the
+//                 send that follows when the handler returns);
 //   full_us       one full paint of the surface, measured before and after the steps;
 //   step/full     the on-screen ratio, the figure the goal is about (wall-clock time);
 //   cpu:step/full the same in this thread's processor time, steadier on a loaded machine
@@ -87,11 +88,12 @@ Times FullPaintMicros(TControl& surface, int count) {
     return {MicrosSince(t0) / count, (CpuMicros() - c0) / count};
 }
 
-// Runs `step(i)` (a mouse-move handler call) then brings the screen up to date, for every
-// iteration, and prints the figures described at the top beside a full paint of `surface`.
+// Runs `step(i)` (a mouse-move handler call, through the dispatch point as the form layer runs
+// every handler) then brings the screen up to date, for every iteration, and prints the figures
+// described at the top beside a full paint of `surface`.
 void RunSteps(benchmark::State& state, TControl& surface, double goal, const std::function<void(int64_t)>& step) {
     for (int i = 0; i < 20; ++i) {
-        step(i);
+        Application->Dispatch([&] { step(i); });
         Application->UpdateScreen();
     }
     const int fullCount = 100;
@@ -101,9 +103,11 @@ void RunSteps(benchmark::State& state, TControl& surface, double goal, const std
     const auto t0 = Clock::now();
     const double c0 = CpuMicros();
     for (auto _ : state) {
-        const auto h0 = Clock::now();
-        step(i++);
-        handler += MicrosSince(h0);
+        Application->Dispatch([&] {
+            const auto h0 = Clock::now();
+            step(i++);
+            handler += MicrosSince(h0);
+        });
         Application->UpdateScreen();
     }
     const double total = MicrosSince(t0), cpu = CpuMicros() - c0;

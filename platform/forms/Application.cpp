@@ -154,8 +154,6 @@ void TApplication::Run() {
     TCallSession::Instance().Finish();
 }
 
-void TApplication::ProcessMessages() { QApplication::processEvents(); }
-
 void TApplication::Terminate() { QApplication::quit(); }
 
 void TApplication::DestroyForm(TForm* form) {

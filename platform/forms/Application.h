@@ -59,27 +59,34 @@ public:
     // first form is shown.
     void SetDesktopFileName(const std::string& name);
 
-    // The one entry of every event handler: runs `handler` and reports what it throws.
+    // The one entry of every event handler: runs `handler` and reports what it throws. When
+    // the outermost handler returns, what the handlers drew goes to the screen.
     template <class F>
     void Dispatch(F&& handler) noexcept {
+        ++dispatching_;
         try {
             handler();
         } catch (...) {
             HandleException(std::current_exception());
         }
+        if (--dispatching_ == 0) HandlersDone();
     }
+    // Whether an event handler is running.
+    bool InHandler() const { return dispatching_ > 0; }
     // Cancels any mouse capture, ignores a silent abort, and shows any other error in a
     // modal message box with the stop icon, captioned with the title.
     void HandleException(std::exception_ptr error) noexcept;
     void CancelCapture();
 
 private:
+    void HandlersDone() noexcept;
     void FormCreated(TForm* form);
     void StartCallsFromOptions();
     void RefuseUnknownLongOptions();
     TForm* mainForm_ = nullptr;
     std::string title_;
     std::string dataFolder_;
+    int dispatching_ = 0;
 };
 
 extern TApplication* const Application;

@@ -1,4 +1,5 @@
-// Bringing the screen up to date: the paints waiting in Qt's queue, then the display server.
+// Bringing the screen up to date: what handlers drew, the paints waiting in Qt's queue, then the
+// display server.
 #include "platform/forms/Application.h"
 #include "platform/forms/qt/ScreenSend.h"
 #include <QApplication>
@@ -15,4 +16,11 @@ void TApplication::UpdateScreen() {
     // still buffered and returns once the server has handled all of it.
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (Display* display = x11 ? x11->display() : nullptr) XSync(display, False);
+}
+
+void TApplication::HandlersDone() noexcept { SendScreenChangesAfterHandlers(); }
+
+void TApplication::ProcessMessages() {
+    SendScreenChanges();
+    QApplication::processEvents();
 }

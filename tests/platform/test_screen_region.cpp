@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include "tests/platform/ProbeForm.h"
 
 using namespace formtest;
@@ -159,4 +161,22 @@ TEST_F(ScreenRegionTest, ACoveredPaintBoxShowsTheSurfaceAroundTheCover) {
         wrong += under ? shot.pixel(x, 50) == surface.pixel(x, 50) : shot.pixel(x, 50) != surface.pixel(x, 50);
     }
     EXPECT_EQ(wrong, 0) << "the line shows beside the cover and not over it";
+}
+
+// A handler's drawing goes to the screen when the handler returns, or before, when the handler
+// waits in an event loop of its own (a modal window): the screen shows it meanwhile.
+TEST_F(ScreenRegionTest, AHandlerWaitingInItsOwnLoopShowsWhatItDrewMeanwhile) {
+    const QImage before = ScreenOf(box());
+    QImage meanwhile;
+    Application->Dispatch([&] {
+        box()->Canvas()->DrawFocusRect(Rect(10, 10, 100, 60));
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            meanwhile = ScreenOf(box());
+            loop.quit();
+        });
+        loop.exec();
+    });
+    EXPECT_EQ(Differing(meanwhile, ImageOf(box())), 0);
+    EXPECT_GT(Differing(meanwhile, before), 0);
 }

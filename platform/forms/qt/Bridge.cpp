@@ -9,6 +9,7 @@
 #include "platform/forms/qt/ScreenCopy.h"
 
 TControl* TPlatformBridge::capture = nullptr;
+int TPlatformBridge::widgetPaints = 0;
 
 void TScreenCanvas::Resize(int w, int h, uint32_t fill) {
     surface.Resize(w, h, fill);

@@ -78,6 +78,8 @@ public:
 
     // The control holding the mouse capture (a left press on a capturing control).
     static TControl* capture;
+    // Paint events of controls' widgets under way (the backing store is Qt's meanwhile).
+    static int widgetPaints;
 
 private:
     // The platform's paint of `due` (part of c's invalid region, which loses it): once, with
@@ -114,8 +116,10 @@ protected:
         if (control && !e->spontaneous()) TPlatformBridge::Shown(control);
     }
     void paintEvent(QPaintEvent* e) override {
+        ++TPlatformBridge::widgetPaints;
         if (control && TPlatformBridge::Screen(control)) TPlatformBridge::Paint(control, this, e);
         else Base::paintEvent(e);
+        --TPlatformBridge::widgetPaints;
     }
     void mousePressEvent(QMouseEvent* e) override {
         Base::mousePressEvent(e);

@@ -1,4 +1,5 @@
 #include "platform/forms/qt/ScreenSend.h"
+#include <QAbstractEventDispatcher>
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QPointer>
@@ -7,6 +8,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdint>
+#include "platform/forms/Application.h"
 #include "platform/forms/qt/Bridge.h"
 #include "platform/forms/qt/ScreenCopy.h"
 
@@ -63,9 +65,9 @@ std::vector<TScreenCanvas*>& Waiting() {
     return waiting;
 }
 
-// Sends the changes when the event loop next turns. A zero timer rather than a posted event:
-// starting it needs no wake-up of the event loop (a system call), and the loop runs it even
-// when it only looks for what is due.
+// Sends the changes when the event loop next turns, for drawing done outside any handler. A
+// zero timer rather than a posted event: starting it needs no wake-up of the event loop (a
+// system call), and the loop runs it even when it only looks for what is due.
 void StartTurnTimer() {
     static QPointer<QTimer> timer;
     if (!timer) {
@@ -75,6 +77,16 @@ void StartTurnTimer() {
         QObject::connect(timer, &QTimer::timeout, [] { SendScreenChanges(); });
     }
     if (!timer->isActive()) timer->start();
+}
+
+// Sends the changes before the event loop waits: a handler that drew and then opened a modal
+// window (its own event loop) shows its drawing while the window is open.
+void SendBeforeTheLoopWaits() {
+    static QPointer<QAbstractEventDispatcher> connected;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher || dispatcher == connected) return;
+    connected = dispatcher;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [] { SendScreenChanges(); });
 }
 
 // The backing-store image `w` can be drawn into directly, with its position there, when the
@@ -149,7 +161,9 @@ void NoteScreenChange(TScreenCanvas& s, const TChangeRegion& change) {
     if (!s.waiting) {
         s.waiting = true;
         Waiting().push_back(&s);
-        StartTurnTimer();
+        // A handler's drawing goes when the outermost handler returns.
+        SendBeforeTheLoopWaits();
+        if (!Application->InHandler()) StartTurnTimer();
     }
     if (s.pending.empty() || !Before(*change.begin(), s.pending.back())) {
         s.pending.insert(s.pending.end(), change.begin(), change.end());
@@ -172,6 +186,13 @@ void SendScreenChanges() {
         s->waiting = false;
         Send(*s);
     }
+}
+
+void SendScreenChangesAfterHandlers() {
+    if (Waiting().empty()) return;
+    // Inside a widget's paint the backing store is Qt's: the changes wait for the loop's turn.
+    if (TPlatformBridge::widgetPaints > 0) StartTurnTimer();
+    else SendScreenChanges();
 }
 
 void ForgetScreenChanges(TScreenCanvas& s) {

@@ -1,10 +1,11 @@
 // Sending what drawing calls changed on a control's surface to the screen (platform-internal).
 //
-// A drawing call outside a paint reports the rectangles it changed. They wait with the
-// control until the event loop next turns (a zero timer, started by the first change) or until
-// SendScreenChanges is called; then all the calls' rectangles go at once: copied from the
-// surface straight into the window's backing store and flushed to the window system for the
-// part they cover. A rubber-band step (an erase and a draw, several calls) is one send.
+// A drawing call outside a paint reports the rectangles it changed. They wait with the control
+// until the outermost event handler returns (drawing outside handlers: until the event loop next
+// turns, a zero timer), before the event loop waits, or until SendScreenChanges is called; then
+// all the calls' rectangles go at once: copied from the surface straight into the window's
+// backing store and flushed to the window system for the part they cover. A rubber-band step
+// (an erase and a draw, several calls) is one send.
 //
 // Qt's widget repaint would do the same work through a region union per call, a posted update
 // request, a painter opened on the backing store and the paint event: several microseconds, more
@@ -20,6 +21,9 @@ struct TScreenCanvas;
 void NoteScreenChange(TScreenCanvas& s, const TChangeRegion& change);
 // Sends everything waiting, of every control, now.
 void SendScreenChanges();
+// The outermost event handler returned: sends everything waiting, unless a widget is being
+// painted (then at the loop's next turn).
+void SendScreenChangesAfterHandlers();
 // Drops what waits for `s`, which is going away.
 void ForgetScreenChanges(TScreenCanvas& s);
 
