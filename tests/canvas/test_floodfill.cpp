@@ -6,6 +6,7 @@
 #include <vector>
 #include "tests/support/AsciiGrid.h"
 #include "toolkit/canvas/Bitmap.h"
+#include "toolkit/canvas/internal/RowKernels.h"
 
 namespace {
 
@@ -67,6 +68,16 @@ struct Shape {
     TPoint start;
 };
 
+// Walls down every other column, open at the bottom and the top by turns: one corridor that
+// runs down, up, down ... from the left edge to the right.
+std::vector<std::string> Serpentine(int w, int h) {
+    std::vector<std::string> rows(static_cast<size_t>(h), std::string(static_cast<size_t>(w), '.'));
+    for (int x = 1; x < w; x += 2)
+        for (int y = 0; y < h; ++y)
+            if (y != ((x / 2) % 2 == 0 ? h - 1 : 0)) rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = '#';
+    return rows;
+}
+
 std::vector<Shape> Shapes() {
     return {
         {"spiral",
@@ -85,6 +96,7 @@ std::vector<Shape> Shapes() {
         {"checkerboard: a pixel alone", {"#.#.#", ".#.#.", "#.#.#", ".#.#."}, {1, 1}},
         {"whole surface", {"..........", "..........", "..........", ".........."}, {4, 2}},
         {"start at a corner of a ring", {".....", ".###.", ".#.#.", ".###.", "....."}, {0, 4}},
+        {"a corridor winding up and down across 70 columns", Serpentine(70, 9), {0, 0}},
     };
 }
 
@@ -132,29 +144,78 @@ TEST(FloodFill, BrushesThatKeepTheTargetColourPaintTheRegionOnce) {
         }
 }
 
+// A w x h surface with walls (black or blue) on about `perMille` of its pixels, flood filled
+// from a random start, against the reference; the style, and every fifth seed a clip
+// rectangle, vary with the seed.
+void ExpectRandomSurfaceFilled(unsigned seed, int w, int h, unsigned perMille) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << w << " x " << h << ", walls " << perMille << "/1000");
+    std::mt19937 rng(seed);
+    TBitmap before, bmp;
+    before.SetSize(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (rng() % 1000 < perMille) before.Canvas().SetPixel(x, y, (rng() & 1) ? clBlack : clBlue);
+    bmp.Assign(before);
+    bmp.Canvas().Brush.SetColor(clRed);
+    const int sx = static_cast<int>(rng() % w), sy = static_cast<int>(rng() % h);
+    const TFillStyle style = seed % 3 == 0 ? fsBorder : fsSurface;
+    const TColor color = style == fsBorder ? clBlack : before.Canvas().Pixel(sx, sy);
+    if (seed % 5 == 0) {
+        const TRect clip{w / 4, h / 4, w - 2, h - 1};
+        bmp.Canvas().SetClipRect(clip);
+        before.Canvas().SetClipRect(clip);
+    }
+    bmp.Canvas().FloodFill(sx, sy, color, style);
+    ExpectRegionPainted(before, bmp, Region(before.Canvas(), sx, sy, color, style));
+}
+
 TEST(FloodFill, MatchesTheReferenceOnRandomMazes) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
-        SCOPED_TRACE(seed);
         std::mt19937 rng(seed);
         const int w = 20 + static_cast<int>(rng() % 60), h = 10 + static_cast<int>(rng() % 40);
-        const unsigned density = 25 + rng() % 30;  // percent of walls
-        TBitmap before, bmp;
-        before.SetSize(w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (rng() % 100 < density) before.Canvas().SetPixel(x, y, (rng() & 1) ? clBlack : clBlue);
-        bmp.Assign(before);
-        bmp.Canvas().Brush.SetColor(clRed);
-        const int sx = static_cast<int>(rng() % w), sy = static_cast<int>(rng() % h);
-        const TFillStyle style = seed % 3 == 0 ? fsBorder : fsSurface;
-        const TColor color = style == fsBorder ? clBlack : before.Canvas().Pixel(sx, sy);
-        if (seed % 5 == 0) {
-            const TRect clip{w / 4, h / 4, w - 2, h - 1};
-            bmp.Canvas().SetClipRect(clip);
-            before.Canvas().SetClipRect(clip);
-        }
-        bmp.Canvas().FloodFill(sx, sy, color, style);
-        ExpectRegionPainted(before, bmp, Region(before.Canvas(), sx, sy, color, style));
+        ExpectRandomSurfaceFilled(seed, w, h, 250 + rng() % 300);
+    }
+}
+
+// Rows around and across the 64-pixel steps the finder works in, from a few scattered walls
+// (a region found in a couple of passes over the rows) to mazes (found span by span).
+TEST(FloodFill, MatchesTheReferenceAcrossRowWidthsAndWallDensities) {
+    const int widths[] = {1, 63, 64, 65, 127, 128, 129, 300};
+    const unsigned densities[] = {5, 30, 120, 400};
+    for (const int w : widths)
+        for (const unsigned perMille : densities)
+            for (unsigned seed = 1; seed <= 5; ++seed) ExpectRandomSurfaceFilled(seed, w, 37, perMille);
+}
+
+// Both forms of the mask row, whichever the processor would pick: every width up to 200 at
+// every start from 0 to 3, pixels of the target colour (under any fourth byte) among others
+// that differ from it in one channel, either way round, and no bit set past the row's end.
+TEST(FloodFill, EveryFormOfTheMaskRowMatchesThePixelByPixelRule) {
+    using Row = void (*)(const uint32_t*, uint64_t*, int, uint32_t, uint64_t);
+    std::vector<std::pair<const char*, Row>> forms{{"baseline", raster::MaskRowBaseline}};
+#if defined(__x86_64__)
+    if (raster::HasAvx2()) forms.push_back({"avx2", raster::MaskRowAvx2});
+#endif
+    const uint32_t target = 0x00C08040u;
+    const uint32_t near[] = {target ^ 0x1u, target ^ 0x100u, target ^ 0x800000u, target | 0xFF000000u, target};
+    std::mt19937 rng(12);
+    std::vector<uint32_t> src(210);
+    for (int round = 0; round < 20; ++round) {
+        for (uint32_t& p : src) p = near[rng() % 5] | (rng() % 4 == 0 ? (rng() << 24) : 0);
+        for (const uint64_t flip : {uint64_t{0}, ~uint64_t{0}})
+            for (int from = 0; from < 4; ++from)
+                for (int w = 1; from + w <= 204; ++w) {
+                    const int words = (w + 63) / 64;
+                    std::vector<uint64_t> want(static_cast<size_t>(words) + 1, 0);
+                    for (int x = 0; x < w; ++x)
+                        if (((src[static_cast<size_t>(from + x)] & 0x00FFFFFFu) == target) != (flip != 0))
+                            want[static_cast<size_t>(x / 64)] |= uint64_t{1} << (x % 64);
+                    for (const auto& [name, row] : forms) {
+                        std::vector<uint64_t> got(want.size(), 0);
+                        row(src.data() + from, got.data(), w, target, flip);
+                        ASSERT_EQ(got, want) << name << ", round " << round << ", from " << from << ", width " << w;
+                    }
+                }
     }
 }
 

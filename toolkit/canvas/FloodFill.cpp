@@ -12,15 +12,102 @@
 #include "toolkit/canvas/Canvas.h"
 #include "toolkit/canvas/internal/ChangeBands.h"
 #include "toolkit/canvas/internal/Raster.h"
+#include "toolkit/canvas/internal/RowKernels.h"
 #include "toolkit/canvas/internal/SpanSet.h"
+
+namespace raster {
 
 namespace {
 
-// The mask: one bit per pixel of the clip rectangle, 1 where the pixel may be filled and has
-// not been taken into the region yet. Each row is a whole number of 64-bit words, bit i of
-// word k standing for column 64 k + i; the bits past the row's end are 0. At 1008 pixels a
-// row is 16 words, so the whole mask of a drawing stays in the nearer caches while the
-// finder scans it, 64 columns at a time.
+using Word = uint64_t;
+constexpr int kWordBits = 64;
+
+// The bits of pixels [0, n) of p whose colour (the three low bytes) is `target`, n <= 64.
+Word MatchesTail(const uint32_t* p, int n, uint32_t target) {
+    Word word = 0;
+    for (int i = 0; i < n; ++i) word |= Word{(p[i] & 0x00FFFFFFu) == target} << i;
+    return word;
+}
+
+}  // namespace
+
+#if defined(__x86_64__)
+void MaskRowBaseline(const uint32_t* src, uint64_t* m, int w, uint32_t target, uint64_t flip) {
+    const __m128i low = _mm_set1_epi32(0x00FFFFFF), want = _mm_set1_epi32(static_cast<int>(target));
+    // Sixteen pixels: compare, narrow the 32-bit answers to bytes, take their top bits.
+    auto match16 = [&](const uint32_t* p) {
+        auto eq = [&](int k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+            return _mm_cmpeq_epi32(_mm_and_si128(v, low), want);
+        };
+        const __m128i lo = _mm_packs_epi32(eq(0), eq(4)), hi = _mm_packs_epi32(eq(8), eq(12));
+        return Word{static_cast<uint16_t>(_mm_movemask_epi8(_mm_packs_epi16(lo, hi)))};
+    };
+    int k = 0;
+    for (; (k + 1) * kWordBits <= w; ++k) {
+        const uint32_t* p = src + k * kWordBits;
+        m[k] = (match16(p) | match16(p + 16) << 16 | match16(p + 32) << 32 | match16(p + 48) << 48) ^ flip;
+    }
+    if (const int n = w - k * kWordBits; n > 0) {
+        const uint32_t* p = src + k * kWordBits;
+        Word word = 0;
+        int i = 0;
+        for (; i + 16 <= n; i += 16) word |= match16(p + i) << i;
+        m[k] = ((word | MatchesTail(p + i, n - i, target) << i) ^ flip) & ((Word{1} << n) - 1);
+    }
+}
+
+namespace {
+
+// Thirty-two pixels of p, as the baseline form's sixteen. The packs work within each 128-bit
+// half; the permutation puts the groups of four pixels back in order.
+__attribute__((target("avx2"), always_inline)) inline Word Matches32(const uint32_t* p, __m256i low, __m256i want) {
+    const __m256i* v = reinterpret_cast<const __m256i*>(p);
+    const __m256i e0 = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_loadu_si256(v), low), want);
+    const __m256i e1 = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_loadu_si256(v + 1), low), want);
+    const __m256i e2 = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_loadu_si256(v + 2), low), want);
+    const __m256i e3 = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_loadu_si256(v + 3), low), want);
+    const __m256i bytes = _mm256_packs_epi16(_mm256_packs_epi32(e0, e1), _mm256_packs_epi32(e2, e3));
+    const __m256i ordered = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+    return Word{static_cast<uint32_t>(_mm256_movemask_epi8(ordered))};
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) void MaskRowAvx2(const uint32_t* src, uint64_t* m, int w, uint32_t target, uint64_t flip) {
+    const __m256i low = _mm256_set1_epi32(0x00FFFFFF), want = _mm256_set1_epi32(static_cast<int>(target));
+    int k = 0;
+    for (; (k + 1) * kWordBits <= w; ++k) {
+        const uint32_t* p = src + k * kWordBits;
+        m[k] = (Matches32(p, low, want) | Matches32(p + 32, low, want) << 32) ^ flip;
+    }
+    if (const int n = w - k * kWordBits; n > 0) {
+        const uint32_t* p = src + k * kWordBits;
+        Word word = 0;
+        int i = 0;
+        for (; i + 32 <= n; i += 32) word |= Matches32(p + i, low, want) << i;
+        m[k] = ((word | MatchesTail(p + i, n - i, target) << i) ^ flip) & ((Word{1} << n) - 1);
+    }
+}
+#else
+void MaskRowBaseline(const uint32_t* src, uint64_t* m, int w, uint32_t target, uint64_t flip) {
+    for (int x0 = 0, k = 0; x0 < w; x0 += kWordBits, ++k) {
+        const int n = std::min(kWordBits, w - x0);
+        const Word word = MatchesTail(src + x0, n, target) ^ flip;
+        m[k] = n == kWordBits ? word : word & ((Word{1} << n) - 1);
+    }
+}
+#endif
+
+}  // namespace raster
+
+namespace {
+
+// The mask: one bit per pixel of the clip rectangle, 1 where the pixel may be filled (the
+// pixels reached are kept alike). Each row is a whole number of 64-bit words, bit i of word k
+// standing for column 64 k + i; the bits past the row's end are 0. At 1008 pixels a row is 16
+// words, so the whole mask of a drawing stays in the nearer caches while the finder works on
+// it, 64 columns at a time.
 using Word = uint64_t;
 constexpr int kWordBits = 64;
 
@@ -67,90 +154,71 @@ int RunStart(const Word* m, int x) {
     return k * kWordBits + (kWordBits - 1 - __builtin_clzll(word)) + 1;
 }
 
-// Clears the bits of [x0, x1), x0 < x1.
-void ClearRun(Word* m, int x0, int x1) {
+// Sets the bits of [x0, x1), x0 < x1.
+void SetRun(Word* m, int x0, int x1) {
     const int k0 = x0 / kWordBits, k1 = (x1 - 1) / kWordBits;
     const Word first = From(x0 % kWordBits), last = UpTo((x1 - 1) % kWordBits);
     if (k0 == k1) {
-        m[k0] &= ~(first & last);
+        m[k0] |= first & last;
         return;
     }
-    m[k0] &= ~first;
-    for (int k = k0 + 1; k < k1; ++k) m[k] = 0;
-    m[k1] &= ~last;
+    m[k0] |= first;
+    for (int k = k0 + 1; k < k1; ++k) m[k] = ~Word{0};
+    m[k1] |= last;
 }
 
-// The bits of pixels [0, n) of p whose colour (the three low bytes) is `target`, n < 64.
-Word MatchesTail(const uint32_t* p, int n, uint32_t target) {
-    Word word = 0;
-    for (int i = 0; i < n; ++i) word |= Word{(p[i] & 0x00FFFFFFu) == target} << i;
-    return word;
+// Reaches, in a row of `words` words with fillable bits m, every run of fillable pixels that
+// holds a bit of `reached` or lies under or over a bit of `above` or `below` (rows whose
+// pixels are reached); `reached` becomes those runs, whole. Returns whether it grew.
+//
+// With the seeds x (a part of m), the sum m + x carries from each seed through the fillable
+// bits above it, to the end of its run: the carries into the bits, (m + x) ^ m ^ x, give each
+// seeded run from its lowest seed on, in a few operations a word and no branches. The part
+// below the lowest seed is rarely there (a run is mostly seeded from its first pixel on) and
+// is walked back bit by bit.
+bool ReachRow(const Word* m, Word* reached, const Word* above, const Word* below, int words) {
+    Word carry = 0, lastUp = 0, lastM = 0, grown = 0, extend = 0;
+    for (int k = 0; k < words; ++k) {
+        const Word x = (reached[k] | above[k] | below[k]) & m[k];
+        const Word partial = m[k] + x;
+        const Word sum = partial + carry;
+        carry = Word{partial < m[k]} | Word{sum < partial};
+        const Word up = x | ((sum ^ m[k] ^ x) & m[k]);
+        // Where a reached piece begins on a fillable pixel whose left neighbour is fillable.
+        const Word begins = up & ~((up << 1) | (lastUp >> (kWordBits - 1)));
+        extend |= begins & ((m[k] << 1) | (lastM >> (kWordBits - 1)));
+        lastUp = up;
+        lastM = m[k];
+        grown |= up ^ reached[k];
+        reached[k] = up;
+    }
+    if (extend) [[unlikely]] {
+        grown = 1;  // the bits below a piece's start were not reached, or it would not start there
+        for (int k = 0; k < words; ++k) {
+            const Word up = reached[k];
+            Word b = up & ~((up << 1) | (k > 0 ? reached[k - 1] >> (kWordBits - 1) : 0));
+            b &= (m[k] << 1) | (k > 0 ? m[k - 1] >> (kWordBits - 1) : 0);
+            while (b) {
+                const int x = k * kWordBits + __builtin_ctzll(b);
+                b &= b - 1;
+                SetRun(reached, RunStart(m, x - 1), x);
+            }
+        }
+    }
+    return grown != 0;
 }
 
-// One row of the mask: set where the pixel's colour is `target`, or is not when `flip` is all
-// ones. The forms are chosen once, when the program is loaded.
+// The form of the mask row for the processor, chosen once when the program is loaded.
 #if defined(__x86_64__)
 __attribute__((target("default"))) void BuildMaskRow(const uint32_t* src, Word* m, int w, uint32_t target, Word flip) {
-    const __m128i low = _mm_set1_epi32(0x00FFFFFF), want = _mm_set1_epi32(static_cast<int>(target));
-    // Sixteen pixels: compare, narrow the 32-bit answers to bytes, take their top bits.
-    auto match16 = [&](const uint32_t* p) {
-        auto eq = [&](int k) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
-            return _mm_cmpeq_epi32(_mm_and_si128(v, low), want);
-        };
-        const __m128i lo = _mm_packs_epi32(eq(0), eq(4)), hi = _mm_packs_epi32(eq(8), eq(12));
-        return Word{static_cast<uint16_t>(_mm_movemask_epi8(_mm_packs_epi16(lo, hi)))};
-    };
-    int k = 0;
-    for (; (k + 1) * kWordBits <= w; ++k) {
-        const uint32_t* p = src + k * kWordBits;
-        m[k] = (match16(p) | match16(p + 16) << 16 | match16(p + 32) << 32 | match16(p + 48) << 48) ^ flip;
-    }
-    if (const int n = w - k * kWordBits; n > 0) {
-        const uint32_t* p = src + k * kWordBits;
-        Word word = 0;
-        int i = 0;
-        for (; i + 16 <= n; i += 16) word |= match16(p + i) << i;
-        m[k] = ((word | MatchesTail(p + i, n - i, target) << i) ^ flip) & ((Word{1} << n) - 1);
-    }
+    raster::MaskRowBaseline(src, m, w, target, flip);
 }
-
-// Thirty-two pixels of p, as the default form's sixteen. The packs work within each 128-bit
-// half; the permutation puts the groups of four pixels back in order.
-__attribute__((target("avx2"), always_inline)) inline Word Matches32(const uint32_t* p, __m256i low, __m256i want) {
-    const __m256i* v = reinterpret_cast<const __m256i*>(p);
-    const __m256i e0 = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_loadu_si256(v), low), want);
-    const __m256i e1 = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_loadu_si256(v + 1), low), want);
-    const __m256i e2 = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_loadu_si256(v + 2), low), want);
-    const __m256i e3 = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_loadu_si256(v + 3), low), want);
-    const __m256i bytes = _mm256_packs_epi16(_mm256_packs_epi32(e0, e1), _mm256_packs_epi32(e2, e3));
-    const __m256i ordered = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-    return Word{static_cast<uint32_t>(_mm256_movemask_epi8(ordered))};
-}
-
 __attribute__((target("avx2"))) void BuildMaskRow(const uint32_t* src, Word* m, int w, uint32_t target, Word flip) {
-    const __m256i low = _mm256_set1_epi32(0x00FFFFFF), want = _mm256_set1_epi32(static_cast<int>(target));
-    int k = 0;
-    for (; (k + 1) * kWordBits <= w; ++k) {
-        const uint32_t* p = src + k * kWordBits;
-        m[k] = (Matches32(p, low, want) | Matches32(p + 32, low, want) << 32) ^ flip;
-    }
-    if (const int n = w - k * kWordBits; n > 0) {
-        const uint32_t* p = src + k * kWordBits;
-        Word word = 0;
-        int i = 0;
-        for (; i + 32 <= n; i += 32) word |= Matches32(p + i, low, want) << i;
-        m[k] = ((word | MatchesTail(p + i, n - i, target) << i) ^ flip) & ((Word{1} << n) - 1);
-    }
+    raster::MaskRowAvx2(src, m, w, target, flip);
 }
 #else
 void BuildMaskRow(const uint32_t* src, Word* m, int w, uint32_t target, Word flip) {
-    for (int x0 = 0, k = 0; x0 < w; x0 += kWordBits, ++k) {
-        const int n = std::min(kWordBits, w - x0);
-        const Word word = n == kWordBits ? MatchesTail(src + x0, 32, target) | MatchesTail(src + x0 + 32, 32, target) << 32
-                                         : MatchesTail(src + x0, n, target);
-        m[k] = (word ^ flip) & (n == kWordBits ? ~Word{0} : (Word{1} << n) - 1);
-    }
+    raster::MaskRowBaseline(src, m, w, target, flip);
 }
 #endif
 
@@ -167,77 +235,121 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
     if (!brush.Visible()) return;
 
     // The mask of the clip rectangle, each row made when the finder first looks at it, so a
-    // small region of a large surface reads only the rows it reaches. `fillable` keeps each
-    // made row as it was made, so that what was taken is the difference of the two.
+    // small region of a large surface reads only the rows it reaches; and the pixels reached.
     const int W = clip.Width(), H = clip.Height();
     const Word flipBits = flip ? ~Word{0} : 0;
     const int words = WordsFor(W);
     const size_t size = static_cast<size_t>(words) * static_cast<size_t>(H);
-    std::unique_ptr<Word[]> remaining(new Word[size]), fillable(new Word[size]);
+    std::unique_ptr<Word[]> fillable(new Word[size]), reached(new Word[size]()), none(new Word[words]());
     std::vector<uint8_t> made(static_cast<size_t>(H), 0);
-    auto row = [&](int r) {
-        Word* m = remaining.get() + static_cast<size_t>(r) * words;
+    auto mask = [&](int r) {
+        Word* m = fillable.get() + static_cast<size_t>(r) * words;
         if (!made[static_cast<size_t>(r)]) [[unlikely]] {
             made[static_cast<size_t>(r)] = 1;
             BuildMaskRow(surface_->ScanLine(clip.Top + r) + clip.Left, m, W, target, flipBits);
-            std::memcpy(fillable.get() + static_cast<size_t>(r) * words, m, sizeof(Word) * static_cast<size_t>(words));
         }
         return m;
     };
+    auto done = [&](int r) { return reached.get() + static_cast<size_t>(r) * words; };
+    auto reach = [&](int r) {
+        const Word* above = r > 0 ? done(r - 1) : none.get();
+        const Word* below = r + 1 < H ? done(r + 1) : none.get();
+        return ReachRow(mask(r), done(r), above, below, words);
+    };
 
-    // Scanline fill with an explicit stack of taken spans whose neighbour rows are still to be
-    // looked at. A span is taken (cleared from the mask) as soon as it is found, so each pixel
-    // is taken once and the stack never holds more spans than the region has. A span found
-    // from a span of the row above (or below) need not look at that row again where the two
-    // overlap: that part of it is the finder's own span, taken already.
-    struct Found {
-        raster::Span span;
-        int from, x0, x1;  // the finder's row and columns (an empty range for the first span)
+    // Sweeps down and up the rows reached so far (and on past them while rows keep being
+    // reached), each row taking what its neighbours reached, until a sweep over every row
+    // next to a reached one reaches nothing new. Around scattered obstacles two sweeps find
+    // the region, with hardly a branch that depends on the picture; a maze that winds up and
+    // down needs a sweep for each turn, so after a few the span fill below takes over.
+    const int sy = y - clip.Top, sx = x - clip.Left;
+    done(sy)[sx / kWordBits] = Word{1} << (sx % kWordBits);
+    reach(sy);
+    int top = sy, bottom = sy;  // rows [top, bottom] hold every reached pixel
+    auto grow = [&](int r) {
+        if (!reach(r)) return false;
+        top = std::min(top, r);
+        bottom = std::max(bottom, r);
+        return true;
     };
-    std::vector<Found> stack;
-    stack.reserve(256);
-    auto take = [&](Word* m, int r, int at, int from, int fx0, int fx1) {
-        const int x0 = RunStart(m, at), x1 = NextClear(m, at, W);
-        ClearRun(m, x0, x1);
-        stack.push_back({{r, x0, x1}, from, fx0, fx1});
-        return x1;
-    };
-    // Takes every run of fillable pixels of row r that meets [x0, x1), found from `s`.
-    auto scan = [&](int r, int x0, int x1, const raster::Span& s) {
-        if (r < 0 || r >= H || x0 >= x1) return;
-        Word* m = row(r);
-        for (int at = NextSet(m, x0, x1); at < x1; at = NextSet(m, at, x1)) at = take(m, r, at, s.y, s.x0, s.x1);
-    };
-    take(row(y - clip.Top), y - clip.Top, x - clip.Left, -1, 0, 0);
-    while (!stack.empty()) {
-        const Found f = stack.back();
-        stack.pop_back();
-        const raster::Span& s = f.span;
-        for (int r : {s.y - 1, s.y + 1}) {
-            if (r != f.from) {
-                scan(r, s.x0, s.x1, s);
-            } else {
-                scan(r, s.x0, std::min(s.x1, f.x0), s);
-                scan(r, std::max(s.x0, f.x1), s.x1, s);
-            }
+    constexpr int kSweeps = 4;
+    bool settled = false;
+    for (int sweep = 0; sweep < kSweeps && !settled; ++sweep) {
+        bool grew = false;
+        if (sweep % 2 == 0) {
+            for (int r = std::max(0, top - 1); r < H && r <= bottom + 1; ++r) grew |= grow(r);
+        } else {
+            for (int r = std::min(H - 1, bottom + 1); r >= 0 && r >= top - 1; --r) grew |= grow(r);
         }
+        settled = !grew;  // every row next to a reached one looked at, and none grew
     }
 
-    // Paint the taken pixels row by row, each run once, and gather them into bands when
+    if (!settled) {
+        // Scanline fill with an explicit stack of spans whose neighbour rows are still to be
+        // looked at, starting from every reached run: each run the sweeps left out touches
+        // one of them above or below. A span is taken (marked reached) as soon as it is found,
+        // so each pixel is taken once and the stack never holds more spans than the region
+        // has. A span found from a span of the row above (or below) need not look at that
+        // row again where the two overlap: that part of it is the finder's own span.
+        struct Found {
+            raster::Span span;
+            int from, x0, x1;  // the finder's row and columns (an empty range for a start)
+        };
+        std::vector<Found> stack;
+        stack.reserve(256);
+        for (int r = top; r <= bottom; ++r) {
+            const Word* d = done(r);
+            for (int a = NextSet(d, 0, W); a < W;) {
+                const int b = NextClear(d, a, W);
+                stack.push_back({{r, a, b}, -1, 0, 0});
+                a = NextSet(d, b, W);
+            }
+        }
+        // Takes every run of fillable pixels of row r not reached yet that meets [x0, x1).
+        std::unique_ptr<Word[]> open(new Word[words]);  // the fillable pixels of a row not reached yet
+        auto scan = [&](int r, int x0, int x1, const raster::Span& s) {
+            if (r < 0 || r >= H || x0 >= x1) return;
+            const Word* m = mask(r);
+            Word* d = done(r);
+            for (int k = x0 / kWordBits; k <= (x1 - 1) / kWordBits; ++k) open[k] = m[k] & ~d[k];
+            for (int at = NextSet(open.get(), x0, x1); at < x1; at = NextSet(open.get(), at, x1)) {
+                // The whole run holding `at`, on the fillable pixels (none of them reached).
+                const int a = RunStart(m, at), b = NextClear(m, at, W);
+                SetRun(d, a, b);
+                stack.push_back({{r, a, b}, s.y, s.x0, s.x1});
+                if (b >= x1) break;
+                at = b;
+            }
+        };
+        while (!stack.empty()) {
+            const Found f = stack.back();
+            stack.pop_back();
+            const raster::Span& s = f.span;
+            for (int r : {s.y - 1, s.y + 1}) {
+                if (r != f.from) {
+                    scan(r, s.x0, s.x1, s);
+                } else {
+                    scan(r, s.x0, std::min(s.x1, f.x0), s);
+                    scan(r, std::max(s.x0, f.x1), s.x1, s);
+                }
+            }
+        }
+        top = 0;
+        bottom = H - 1;
+    }
+
+    // Paint the reached pixels row by row, each run once, and gather them into bands when
     // anything listens.
     const bool reports = ReportsChanges();
     const bool plain = brush.IsPlainCopy();  // then each run is one plain fill of the row
     const uint32_t px = brush.Pixel();
     raster::ChangeBands bands;
-    std::unique_ptr<Word[]> taken(new Word[static_cast<size_t>(words)]);
-    for (int r = 0; r < H; ++r) {
+    for (int r = top; r <= bottom; ++r) {
         if (!made[static_cast<size_t>(r)]) continue;
-        const Word* now = remaining.get() + static_cast<size_t>(r) * words;
-        const Word* was = fillable.get() + static_cast<size_t>(r) * words;
-        for (int k = 0; k < words; ++k) taken[k] = was[k] ^ now[k];
+        const Word* d = done(r);
         uint32_t* const line = surface_->ScanLine(r + clip.Top) + clip.Left;
-        for (int x0 = NextSet(taken.get(), 0, W); x0 < W;) {
-            const int x1 = NextClear(taken.get(), x0, W);
+        for (int x0 = NextSet(d, 0, W); x0 < W;) {
+            const int x1 = NextClear(d, x0, W);
             if (plain) {
                 ++raster::Work.spans;
                 raster::FillPixels(line + x0, x1 - x0, px);
@@ -245,7 +357,7 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
                 brush.Span(r + clip.Top, x0 + clip.Left, x1 + clip.Left);
             }
             if (reports) bands.AddSpan(r + clip.Top, x0 + clip.Left, x1 + clip.Left);
-            x0 = NextSet(taken.get(), x1, W);
+            x0 = NextSet(d, x1, W);
         }
     }
     if (reports) Changed(bands.TakeRegion());

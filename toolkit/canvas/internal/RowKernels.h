@@ -13,6 +13,14 @@ void KeyedRowBaseline(uint32_t* d, const uint32_t* s, int count, uint32_t key);
 void KeyedRowAvx2(uint32_t* d, const uint32_t* s, int count, uint32_t key);
 #endif
 
+// One row of a flood fill's mask: bit x % 64 of m[x / 64] set where pixel x of the w at src
+// has the colour `target` (the three low bytes), each bit inverted when `flip` is all ones;
+// the bits past the row's end are clear.
+void MaskRowBaseline(const uint32_t* src, uint64_t* m, int w, uint32_t target, uint64_t flip);
+#if defined(__x86_64__)
+void MaskRowAvx2(const uint32_t* src, uint64_t* m, int w, uint32_t target, uint64_t flip);
+#endif
+
 // Whether this processor runs the wider forms.
 bool HasAvx2();
 
