@@ -140,6 +140,11 @@ inline float GradientFraction(int32_t numerator, int32_t denominator) {
 // product of the mix needs at most 53 bits. Anything else goes to BlendColour itself.
 TColor GradientColour(TColor first, TColor second, float fraction);
 
+// GradientColour(first, second, GradientFraction(from + k, denominator)) into out[k] for k in
+// [0, count), to the last bit, two at a time in vector registers where every one of them is
+// plain; with the errors of a plain loop, out[] holding the colours before the failing one.
+void GradientColours(TColor first, TColor second, int32_t from, int32_t count, int32_t denominator, TColor* out);
+
 // Saves a canvas's pen (or brush) into a temporary and assigns it back when the scope ends,
 // on every path, failures included.
 class SavedPen {

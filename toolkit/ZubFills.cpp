@@ -67,6 +67,36 @@ public:
         return red + green * 256 + blue * 65536;
     }
 
+    // colours[k] = (*this)(GradientFraction(from + k, denominator)) for k in [0, count), made
+    // counting the colours in place: on a failure, those before the failing one.
+    void Colours(int32_t from, int32_t count, int32_t denominator, TColor* colours, int32_t& made) const {
+        int32_t k = 0;
+        made = 0;
+#if defined(__SSE2__)
+        // Two at a time, with the same operations as the plain loop, each correctly rounded
+        // the same way: the quotient in double precision, rounded to a 32-bit real, each
+        // channel's mix and its truncation. Below 2^21 steps every fraction is 0 or from 2^-21
+        // to 1 (GradientMix's exact range) and GradientFraction's fast range holds.
+        const int64_t last = int64_t{from} + count - 1;
+        if (plain_ && denominator > 0 && denominator < (int32_t{1} << 21) && from >= 0 && last <= denominator) {
+            const __m128d d = _mm_set1_pd(static_cast<double>(denominator));
+            const __m128d fr = _mm_set1_pd(from_[0]), fg = _mm_set1_pd(from_[1]), fb = _mm_set1_pd(from_[2]);
+            const __m128d dr = _mm_set1_pd(diff_[0]), dg = _mm_set1_pd(diff_[1]), db = _mm_set1_pd(diff_[2]);
+            for (; k + 2 <= count; k += 2) {
+                const __m128d n = _mm_cvtepi32_pd(_mm_setr_epi32(from + k, from + k + 1, 0, 0));
+                const __m128d f = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_div_pd(n, d)));
+                const __m128i red = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(dr, f), fr));
+                const __m128i green = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(dg, f), fg));
+                const __m128i blue = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(db, f), fb));
+                const __m128i c = _mm_or_si128(red, _mm_or_si128(_mm_slli_epi32(green, 8), _mm_slli_epi32(blue, 16)));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(colours + k), c);
+            }
+            made = k;
+        }
+#endif
+        for (; made < count; ++made) colours[made] = (*this)(GradientFraction(from + made, denominator));
+    }
+
 private:
     TColor first_, second_;
     bool plain_;
@@ -83,11 +113,11 @@ void ForEachColour(const GradientMix& mix, int32_t last, int32_t denominator, Ea
     TColor colours[kBatch];
     for (int64_t i0 = 0; i0 <= last; i0 += kBatch) {
         const int n = static_cast<int>(std::min<int64_t>(kBatch, int64_t{last} - i0 + 1));
-        int k = 0;
+        int32_t made = 0;
         try {
-            for (; k < n; ++k) colours[k] = mix(GradientFraction(static_cast<int32_t>(i0 + k), denominator));
+            mix.Colours(static_cast<int32_t>(i0), n, denominator, colours, made);
         } catch (...) {
-            for (int j = 0; j < k; ++j) each(static_cast<int32_t>(i0 + j), colours[j]);
+            for (int j = 0; j < made; ++j) each(static_cast<int32_t>(i0 + j), colours[j]);
             throw;
         }
         for (int j = 0; j < n; ++j) each(static_cast<int32_t>(i0 + j), colours[j]);
@@ -344,6 +374,12 @@ float ZubDetail::ExtendedFraction(int32_t numerator, int32_t denominator) {
 
 TColor ZubDetail::GradientColour(TColor first, TColor second, float fraction) {
     return GradientMix(first, second)(fraction);
+}
+
+void ZubDetail::GradientColours(TColor first, TColor second, int32_t from, int32_t count, int32_t denominator,
+                                TColor* out) {
+    int32_t made = 0;
+    GradientMix(first, second).Colours(from, count, denominator, out, made);
 }
 
 void SolidFill(TCanvas& canvas, const TRect& rect, TColor colour) {

@@ -14,6 +14,7 @@ namespace {
 
 using ZubDetail::Divide;
 using ZubDetail::GradientColour;
+using ZubDetail::GradientColours;
 using ZubDetail::GradientFraction;
 
 // The arithmetic itself: what the gradients computed before.
@@ -113,6 +114,70 @@ TEST(GradientColour, OtherFractionsAndSystemColoursGoToBlendColourAndItsErrors) 
         for (float f : fractions)
             EXPECT_EQ(Outcome([&] { return GradientColour(a, b, f); }), Outcome([&] { return BlendColour(a, b, f); }))
                 << a << " to " << b << " at " << f;
+}
+
+// The colours of a run of steps, as the gradients take them a batch at a time: each one the
+// colour of its own fraction, across the steps where the batch may work two at a time, its
+// edges (2^21 steps, a last step at or past the denominator) and odd counts and starts.
+TEST(GradientColours, EachColourOfARunIsTheColourOfItsFraction) {
+    std::mt19937 rng(23);
+    const int32_t denominators[] = {1, 2, 3, 7, 255, 347, 348, 1007, 1008, 4096, (1 << 21) - 1, 1 << 21, (1 << 21) + 1,
+                                    (1 << 29) - 1};
+    std::vector<std::pair<TColor, TColor>> pairs = {{0, 0xFFFFFF}, {0xFFFFFF, 0}, {0x800000, 0x00FFFF}, {0x123456, 0x123456}};
+    for (int k = 0; k < 12; ++k) pairs.push_back({static_cast<TColor>(rng() & 0xFFFFFF), static_cast<TColor>(rng() & 0xFFFFFF)});
+    for (const int32_t d : denominators)
+        for (const auto& [a, b] : pairs) {
+            std::vector<std::pair<int32_t, int32_t>> runs = {{0, 64}, {0, 1}, {1, 63}, {d - 1, 2}, {d, 1}, {d - 2, 3}};
+            for (int k = 0; k < 6; ++k) runs.push_back({static_cast<int32_t>(rng() % static_cast<uint32_t>(d)), 1 + static_cast<int32_t>(rng() % 64)});
+            for (const auto& [from, count] : runs) {
+                if (from < 0) continue;
+                std::vector<TColor> got(static_cast<size_t>(count));
+                GradientColours(a, b, from, count, d, got.data());
+                for (int32_t i = 0; i < count; ++i)
+                    ASSERT_EQ(got[static_cast<size_t>(i)], GradientColour(a, b, GradientFraction(from + i, d)))
+                        << a << " to " << b << ", step " << from + i << " of " << d;
+            }
+        }
+}
+
+// Every pair of red values over the 1008 steps of a gradient across the drawing (green and
+// blue from every 17th start value): the colour of each step's fraction, and from every 51st
+// start value the extended arithmetic itself.
+TEST(GradientColours, ChannelPairsAcrossTheDrawingAreBlendColour) {
+    std::vector<TColor> got(1008);
+    for (int shift : {0, 8, 16})
+        for (int32_t a = 0; a < 256; a += shift == 0 ? 1 : 17)
+            for (int32_t b = 0; b < 256; ++b) {
+                const TColor from = a << shift, to = b << shift;
+                GradientColours(from, to, 0, 1008, 1008, got.data());
+                for (int32_t i = 0; i < 1008; ++i) {
+                    const TColor want = a % 51 == 0 ? BlendColour(from, to, ExtendedFraction(i, 1008))
+                                                    : GradientColour(from, to, GradientFraction(i, 1008));
+                    ASSERT_EQ(got[static_cast<size_t>(i)], want) << a << " to " << b << " at " << i << "/1008 shifted " << shift;
+                }
+            }
+}
+
+// A system colour fails on the first step, a zero denominator on 0 / 0, as the plain loop.
+TEST(GradientColours, FailuresAreThoseOfTheFirstFailingStep) {
+    struct Case {
+        TColor a, b;
+        int32_t from, count, d;
+    };
+    const Case cases[] = {{clBtnFace, clRed, 0, 8, 100}, {clRed, clBtnFace, 3, 8, 100}, {0x102030, 0x405060, 0, 4, 0}};
+    for (const Case& c : cases) {
+        std::vector<TColor> got(static_cast<size_t>(c.count));
+        const std::string outcome = Outcome([&] {
+            GradientColours(c.a, c.b, c.from, c.count, c.d, got.data());
+            return 0;
+        });
+        const std::string plain = Outcome([&] {
+            for (int32_t i = 0; i < c.count; ++i) (void)GradientColour(c.a, c.b, GradientFraction(c.from + i, c.d));
+            return 0;
+        });
+        EXPECT_EQ(outcome, plain);
+        EXPECT_NE(outcome.rfind("error: ", 0), std::string::npos);
+    }
 }
 
 }  // namespace
