@@ -11,6 +11,10 @@
 //   cpu:step/full the same in this thread's processor time, steadier on a loaded machine
 //                 (under X it leaves out the server's share);
 //   handler/full  the handler-only ratio, for comparison with figures that leave the screen out;
+//   server_us, cpu+server:step/full
+//                 under X (the script names the server's process): the server's processor time
+//                 a step, and the ratio of the work both processes do, leaving out the time
+//                 each waits for the other to wake (round trips);
 //   goal          the most step/full may be.
 // Under Qt's offscreen platform by default; bench/screen_steps_xvfb.sh runs the same under
 // Xvfb with the X platform.
@@ -18,6 +22,8 @@
 #include <time.h>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <functional>
 #include <memory>
 #include "easel/F_Easel.h"
@@ -38,6 +44,17 @@ double CpuMicros() {
     timespec t;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
+
+// The display server's processor time so far, in microseconds, when the script that started it
+// names its process (SCREEN_SERVER_PID); otherwise 0. From the scheduler's own count, in ns.
+double ServerCpuMicros() {
+    static const char* pid = std::getenv("SCREEN_SERVER_PID");
+    if (!pid) return 0;
+    std::ifstream stat(std::string("/proc/") + pid + "/schedstat");
+    double ns = 0;
+    stat >> ns;
+    return ns / 1e3;
 }
 
 void StartWindowSystem() {
@@ -74,18 +91,18 @@ private:
 };
 
 struct Times {
-    double wall, cpu;
+    double wall, cpu, server;
 };
 
 // One full paint of the control: all of it invalid, then painted and on the screen.
 Times FullPaintMicros(TControl& surface, int count) {
     const auto t0 = Clock::now();
-    const double c0 = CpuMicros();
+    const double c0 = CpuMicros(), s0 = ServerCpuMicros();
     for (int i = 0; i < count; ++i) {
         surface.Invalidate();
         Application->UpdateScreen();
     }
-    return {MicrosSince(t0) / count, (CpuMicros() - c0) / count};
+    return {MicrosSince(t0) / count, (CpuMicros() - c0) / count, (ServerCpuMicros() - s0) / count};
 }
 
 // Runs `step(i)` (a mouse-move handler call, through the dispatch point as the form layer runs
@@ -101,7 +118,7 @@ void RunSteps(benchmark::State& state, TControl& surface, double goal, const std
     double handler = 0;
     int64_t i = 0;
     const auto t0 = Clock::now();
-    const double c0 = CpuMicros();
+    const double c0 = CpuMicros(), s0 = ServerCpuMicros();
     for (auto _ : state) {
         Application->Dispatch([&] {
             const auto h0 = Clock::now();
@@ -110,15 +127,20 @@ void RunSteps(benchmark::State& state, TControl& surface, double goal, const std
         });
         Application->UpdateScreen();
     }
-    const double total = MicrosSince(t0), cpu = CpuMicros() - c0;
+    const double total = MicrosSince(t0), cpu = CpuMicros() - c0, server = ServerCpuMicros() - s0;
     const Times fullAfter = FullPaintMicros(surface, fullCount);
     const double full = (fullBefore.wall + fullAfter.wall) / 2, fullCpu = (fullBefore.cpu + fullAfter.cpu) / 2;
+    const double fullServer = (fullBefore.server + fullAfter.server) / 2;
     const double steps = static_cast<double>(state.iterations());
     state.counters["step_us"] = total / steps;
     state.counters["handler_us"] = handler / steps;
     state.counters["full_us"] = full;
     state.counters["step/full"] = total / steps / full;
     state.counters["cpu:step/full"] = cpu / steps / fullCpu;
+    if (fullServer > 0) {
+        state.counters["server_us"] = server / steps;
+        state.counters["cpu+server:step/full"] = (cpu + server) / steps / (fullCpu + fullServer);
+    }
     state.counters["handler/full"] = handler / steps / full;
     state.counters["goal"] = goal;
 }

@@ -38,5 +38,5 @@ export XAUTHORITY="$auth"
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 
 echo "Xvfb on $DISPLAY, X platform; step/full is the on-screen ratio the goals are about."
-QT_QPA_PLATFORM=xcb "$bench" --benchmark_filter='BM_Screen_' "$@"
+SCREEN_SERVER_PID=$xpid QT_QPA_PLATFORM=xcb "$bench" --benchmark_filter='BM_Screen_' "$@"
 echo "outside round trip after the run: $(xdotool getdisplaygeometry)"
