@@ -117,6 +117,36 @@ TEST(LineWalk, EverySlopeAndRunLengthMatchesTheReference) {
     }
 }
 
+TEST(LineWalk, VeryLongShallowLinesMatchTheReferenceWhereVisible) {
+    // Lines of up to 2^31 pixels with a few to forty pixels a row, passing through the
+    // surface: only their visible stretch is walked, its runs counted in 32 bits, in 64, or
+    // (past 2^30 pixels) left to the pixel-by-pixel loop.
+    const int64_t lengths[] = {int64_t(1) << 20, (int64_t(1) << 29) + 7, (int64_t(1) << 30) - 3,
+                               (int64_t(1) << 30) + 5, (int64_t(1) << 31) - 9};
+    const int perRow[] = {2, 3, 5, 11, 17, 40};
+    for (int64_t major : lengths)
+        for (int q : perRow)
+            for (int dir : {1, -1}) {
+                const int64_t minor = major / q + (major % 7);
+                // Centred on a point of the surface, so that the middle of the line shows.
+                const int64_t x0 = 100 - dir * (major / 2), y0 = 30 - minor / 2;
+                const std::vector<TPoint> path{{static_cast<int32_t>(x0), static_cast<int32_t>(y0)},
+                                               {static_cast<int32_t>(x0 + dir * major), static_cast<int32_t>(y0 + minor)}};
+                TBitmap fast, ref;
+                for (TBitmap* bmp : {&fast, &ref}) {
+                    bmp->SetSize(200, 60);
+                    Apply(bmp->Canvas(), {psSolid, 1, pmCopy, clRed, true, clBlue});
+                }
+                fast.Canvas().Polyline(path);
+                linetest::RefThinStroke(ref.Canvas(), path);
+                ASSERT_EQ(linetest::FirstDifference(fast.Surface(), ref.Surface()), "") << linetest::Describe(path);
+                bool drawn = false;
+                for (int y = 0; y < 60 && !drawn; ++y)
+                    for (int x = 0; x < 200 && !drawn; ++x) drawn = fast.Canvas().Pixel(x, y) == clRed;
+                EXPECT_TRUE(drawn) << linetest::Describe(path);
+            }
+}
+
 TEST(LineWalk, LongRowRunsKeepThePatternInBothDirections) {
     // Nearly level lines paint long runs of one row at a time; the pattern must run on through
     // them from any starting position, rightwards and leftwards, clipped or not.
