@@ -97,7 +97,7 @@ void CopyRunEnds(uint32_t* data, ptrdiff_t& off, int dir, ptrdiff_t stepRow, int
     const ptrdiff_t stepShort = dir * q + stepRow, stepLong = stepShort + dir;
     const int64_t eShort = -rem, eLong = inc - rem;
     ptrdiff_t o = off;
-    int64_t left = n, err = e;
+    int64_t err = e;
 #pragma GCC unroll 4
     for (int64_t k = runs; k > 0; --k) {
         // A branch, not a selection: it is mostly predicted, and then the next run's stores
@@ -105,13 +105,13 @@ void CopyRunEnds(uint32_t* data, ptrdiff_t& off, int dir, ptrdiff_t stepRow, int
         const bool longer = err < rem;
         const ptrdiff_t next = o + (longer ? stepLong : stepShort);
         err += longer ? eLong : eShort;
-        left -= q + longer;
         PutPixels<W>(data + o + nearEnd, v);
         PutPixels<W>(data + next + farEnd, v);
         o = next;
     }
+    // The pixels walked: the distance moved, less the row steps.
+    n -= dir * (o - off - runs * stepRow);
     off = o;
-    n = left;
     e = err;
 }
 
@@ -127,20 +127,20 @@ void CopyLongRuns(uint32_t* data, ptrdiff_t& off, int dir, ptrdiff_t stepRow, in
     const int64_t chunks = q / 4;
     const int64_t eShort = -rem, eLong = inc - rem;
     ptrdiff_t o = off;
-    int64_t left = n, err = e;
+    int64_t err = e;
 #pragma GCC unroll 4
     for (int64_t k = runs; k > 0; --k) {
         const bool longer = err < rem;
         const ptrdiff_t next = o + (longer ? stepLong : stepShort);
         err += longer ? eLong : eShort;
-        left -= q + longer;
         ptrdiff_t p = o + nearEnd;
         for (int64_t i = 0; i < chunks; ++i, p += chunk) PutPixels<4>(data + p, v);
         PutPixels<4>(data + next + farEnd, v);
         o = next;
     }
+    // The pixels walked: the distance moved, less the row steps.
+    n -= dir * (o - off - runs * stepRow);
     off = o;
-    n = left;
     e = err;
 }
 
