@@ -57,6 +57,9 @@ public:
             diff_[c] = ((second >> (8 * c)) & 0xFF) - from;
         }
     }
+    // Both colours plain (no system colours): no fraction can make the mix fail.
+    bool Plain() const { return plain_; }
+
     TColor operator()(float fraction) const {
         const bool exact = fraction == 0.0f || (fraction >= 0x1p-21f && fraction <= 1.0f);
         if (!plain_ || !exact) return BlendColour(first_, second_, fraction);
@@ -366,6 +369,52 @@ private:
     std::vector<Entry> columns_, rows_;
 };
 
+// A gradient in copy mode between plain colours, drawn straight into the surface: only the
+// strokes' visible part, their colours worked out together, with the reports StrokeBatch
+// makes in the same order (each horizontal stroke's as it is drawn, the vertical strokes'
+// after all of them). False, having done nothing, where it does not apply: a recorder, no
+// surface, another pen mode, more steps than GradientMix::Colours takes two at a time, or
+// coordinates that wrap past the 32-bit limits.
+bool PlainGradient(TCanvas& canvas, const TRect& rect, const GradientMix& mix, int32_t w, int32_t h, bool horizontal) {
+    const int32_t steps = horizontal ? w : h;
+    if (canvas.Recorder() || !canvas.Surface() || canvas.Pen.Mode() != pmCopy || !mix.Plain() ||
+        steps >= (int32_t{1} << 21) || rect.Right <= rect.Left || rect.Bottom <= rect.Top)
+        return false;
+    TSurface& surface = *canvas.Surface();
+    const TRect clip = canvas.ClipRect();
+    const int32_t left = std::max(rect.Left, clip.Left), right = std::min(rect.Right, clip.Right);
+    const int32_t top = std::max(rect.Top, clip.Top), bottom = std::min(rect.Bottom, clip.Bottom);
+    if (left >= right || top >= bottom) return true;  // nothing visible: nothing drawn or reported
+    const int32_t first = horizontal ? left - rect.Left : top - rect.Top;
+    const int32_t count = horizontal ? right - left : bottom - top;
+    std::vector<TColor> colours(static_cast<size_t>(count));
+    int32_t made = 0;
+    mix.Colours(first, count, steps, colours.data(), made);
+    if (horizontal) {
+        // Every row gets the same pixels: one row of them, copied down.
+        std::vector<uint32_t> pixels(colours.size());
+        for (size_t i = 0; i < colours.size(); ++i) pixels[i] = PixelOf(colours[i]);
+        for (int32_t y = top; y < bottom; ++y) CopyRun(surface.ScanLine(y) + left, pixels.data(), pixels.size());
+        if (canvas.OnChange) {
+            for (int32_t i = 0; i < count; ++i) {
+                canvas.Pen.SetColor(colours[static_cast<size_t>(i)]);
+                canvas.Changed({left + i, top, left + i + 1, bottom});
+            }
+        }
+    } else {
+        const size_t n = static_cast<size_t>(right - left);
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t y = top + i;
+            FillRun(surface.ScanLine(y) + left, n, PixelOf(colours[static_cast<size_t>(i)]));
+            if (canvas.OnChange) {
+                canvas.Pen.SetColor(colours[static_cast<size_t>(i)]);
+                canvas.Changed({left, y, right, y + 1});
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 float ZubDetail::ExtendedFraction(int32_t numerator, int32_t denominator) {
@@ -402,6 +451,7 @@ void GradientFill(TCanvas& canvas, const TRect& rect, TColor fromColour, TColor 
     // one would still get strokes in the other direction, drawn backwards from Left (or Top).
     if (w <= 0 || h <= 0) return;
     const GradientMix mix(fromColour, toColour);
+    if (PlainGradient(canvas, rect, mix, w, h, horizontal)) return;
     StrokeBatch strokes(canvas, rect.Top, rect.Bottom);
     if (horizontal) strokes.Reserve(static_cast<size_t>(w), 0);
     else strokes.Reserve(0, static_cast<size_t>(h));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 #include "toolkit/canvas/Bitmap.h"
@@ -90,7 +91,8 @@ constexpr int kW = 37, kH = 23;
 
 using Fill = void (*)(TCanvas&, const TRect&);
 
-Outcome RunFill(Fill fill, const TRect& rect, TPenMode mode, const TRect* clip) {
+// With `listen` unset nothing records the changes (the fills may then draw without reports).
+Outcome RunFill(Fill fill, const TRect& rect, TPenMode mode, const TRect* clip, bool listen = true) {
     TBitmap bmp;
     bmp.SetSize(kW, kH);
     std::mt19937 rng(11);
@@ -104,13 +106,14 @@ Outcome RunFill(Fill fill, const TRect& rect, TPenMode mode, const TRect* clip) 
     if (clip) cv.SetClipRect(*clip);
     Outcome out;
     {
-        ZubStrokeRecorder rec(cv);
+        std::optional<ZubStrokeRecorder> rec;
+        if (listen) rec.emplace(cv);
         try {
             fill(cv, rect);
         } catch (const Exception& e) {
             out.failure = e.Message;
         }
-        out.changes = rec.strokes;
+        if (rec) out.changes = rec->strokes;
     }
     const TSurface& s = bmp.Surface();
     out.pixels.assign(s.Data(), s.Data() + static_cast<size_t>(kW) * kH);
@@ -155,6 +158,10 @@ void ExpectSameAsStrokeByStroke(Fill rows, Fill strokes) {
                 EXPECT_EQ(got.changes, want.changes) << what;
                 EXPECT_TRUE(got.pixels == want.pixels) << what;
                 EXPECT_TRUE(SamePen(got.pen, want.pen)) << what;
+                const Outcome unheard = RunFill(rows, rect, mode, clip, false);
+                EXPECT_EQ(unheard.failure, want.failure) << what << ", nothing listening";
+                EXPECT_TRUE(unheard.pixels == want.pixels) << what << ", nothing listening";
+                EXPECT_TRUE(SamePen(unheard.pen, want.pen)) << what << ", nothing listening";
             }
         }
     }
