@@ -155,6 +155,31 @@ __attribute__((target("avx2"))) void CopyRun(uint32_t* __restrict d, const uint3
 void CopyRun(uint32_t* d, const uint32_t* s, size_t n) { std::memcpy(d, s, n * 4); }
 #endif
 
+// A row of pixels to be copied into many rows, kept twice, half a page apart. A load that
+// follows a recent store to an address with the same low 12 bits waits for it, as if they
+// were the same: copying a row from a source just under half a page or less behind its
+// destination (as the rows of a surface come, one after another, 64 bytes a row closer to a
+// fixed source) does that at every step. One of the two copies always lies at least half a
+// page behind, and For picks it.
+class RowSource {
+public:
+    explicit RowSource(size_t n) : data_(2 * n + kPage / 4) {
+        // The second copy starts half a page (mod a page) after the first.
+        second_ = n + (kPage / 2 + kPage - (n * 4) % kPage) % kPage / 4;
+    }
+    const uint32_t* Data() const { return data_.data(); }
+    void Set(size_t i, uint32_t px) { data_[i] = data_[second_ + i] = px; }
+    const uint32_t* For(const uint32_t* d) const {
+        const uintptr_t distance = (reinterpret_cast<uintptr_t>(d) - reinterpret_cast<uintptr_t>(data_.data())) % kPage;
+        return distance >= kPage / 2 ? data_.data() : data_.data() + second_;
+    }
+
+private:
+    static constexpr size_t kPage = 4096;
+    size_t second_ = 0;
+    std::vector<uint32_t> data_;
+};
+
 // One-pixel strokes of a gradient, each in the pen colour of the moment it is added: first
 // vertical strokes from (x, y0) to (x, y1), all over the same rows, then horizontal ones,
 // each end point left out as Polyline leaves it out. Flush draws them row by row and then
@@ -392,9 +417,12 @@ bool PlainGradient(TCanvas& canvas, const TRect& rect, const GradientMix& mix, i
     mix.Colours(first, count, steps, colours.data(), made);
     if (horizontal) {
         // Every row gets the same pixels: one row of them, copied down.
-        std::vector<uint32_t> pixels(colours.size());
-        for (size_t i = 0; i < colours.size(); ++i) pixels[i] = PixelOf(colours[i]);
-        for (int32_t y = top; y < bottom; ++y) CopyRun(surface.ScanLine(y) + left, pixels.data(), pixels.size());
+        RowSource source(static_cast<size_t>(count));
+        for (size_t i = 0; i < colours.size(); ++i) source.Set(i, PixelOf(colours[i]));
+        for (int32_t y = top; y < bottom; ++y) {
+            uint32_t* d = surface.ScanLine(y) + left;
+            CopyRun(d, source.For(d), colours.size());
+        }
         if (canvas.OnChange) {
             for (int32_t i = 0; i < count; ++i) {
                 canvas.Pen.SetColor(colours[static_cast<size_t>(i)]);
@@ -410,6 +438,84 @@ bool PlainGradient(TCanvas& canvas, const TRect& rect, const GradientMix& mix, i
                 canvas.Pen.SetColor(colours[static_cast<size_t>(i)]);
                 canvas.Changed({left, y, right, y + 1});
             }
+        }
+    }
+    return true;
+}
+
+// PyramidFill's strokes in copy mode between plain colours, drawn straight into the rows. The
+// last stroke over a pixel decides it: a column x of [Left, Right] ends in the colour of side
+// step min(x - Left, Right - x), and each row y of [Top, Bottom] has one band, step j =
+// min(y - Top, Bottom - y), over [Left + inset j, Right - inset j) (the two bands of the
+// middle row of an even height are the same). The reports are StrokeBatch's, in its order:
+// the visible columns, then the visible bands. False, having done nothing, where it does not
+// apply: as PlainGradient, a rectangle under 2 pixels wide or high, or no visible column.
+bool PlainPyramid(TCanvas& canvas, const TRect& rect, const GradientMix& mix, int32_t w, int32_t h) {
+    const int32_t hw = w / 2, hh = h / 2;
+    if (canvas.Recorder() || !canvas.Surface() || canvas.Pen.Mode() != pmCopy || !mix.Plain() || hw < 1 || hh < 1 ||
+        hw >= (int32_t{1} << 21) || hh >= (int32_t{1} << 21) || rect.Right <= rect.Left || rect.Bottom <= rect.Top)
+        return false;
+    TSurface& surface = *canvas.Surface();
+    const TRect clip = canvas.ClipRect();
+    const int64_t left = rect.Left, right = rect.Right, top = rect.Top, bottom = rect.Bottom;
+    // The visible columns [cl, cr) of [Left, Right], their strokes' rows [ct, cb) of [Top, Bottom),
+    // and the rows [ct, rb) of [Top, Bottom].
+    const int64_t cl = std::max<int64_t>(left, clip.Left), cr = std::min<int64_t>(right + 1, clip.Right);
+    const int64_t ct = std::max<int64_t>(top, clip.Top), cb = std::min<int64_t>(bottom, clip.Bottom);
+    const int64_t rb = std::min<int64_t>(bottom + 1, clip.Bottom);
+    if (cl >= cr || ct >= cb) return false;
+
+    std::vector<TColor> sides(static_cast<size_t>(hw) + 1), bands(static_cast<size_t>(hh) + 1);
+    int32_t made = 0;
+    mix.Colours(0, hw + 1, hw, sides.data(), made);
+    mix.Colours(0, hh + 1, hh, bands.data(), made);
+    std::vector<int32_t> insets(bands.size());
+    for (int32_t j = 0; j <= hh; ++j) insets[static_cast<size_t>(j)] = RoundOff(Divide(WrapMul(j, hw), hh));
+
+    const size_t n = static_cast<size_t>(cr - cl);
+    RowSource columns(n);
+    for (int64_t x = cl; x < cr; ++x) {
+        const TColor side = sides[static_cast<size_t>(std::min(x - left, right - x))];
+        columns.Set(static_cast<size_t>(x - cl), PixelOf(side));
+    }
+    for (int64_t y = ct; y < rb; ++y) {
+        const int64_t j = std::min(y - top, bottom - y);
+        const int64_t inset = insets[static_cast<size_t>(j)];
+        const int64_t a = std::clamp(left + inset, cl, cr), b = std::clamp(right - inset, cl, cr);
+        uint32_t* row = surface.ScanLine(static_cast<int>(y)) + cl;
+        const uint32_t band = PixelOf(bands[static_cast<size_t>(j)]);
+        if (y == bottom) {  // below the columns: the band alone
+            FillRun(row + (a - cl), static_cast<size_t>(b - a), band);
+            continue;
+        }
+        const uint32_t* source = columns.For(row);
+        CopyRun(row, source, static_cast<size_t>(a - cl));
+        FillRun(row + (a - cl), static_cast<size_t>(b - a), band);
+        CopyRun(row + (b - cl), source + (b - cl), static_cast<size_t>(cr - b));
+    }
+
+    if (canvas.OnChange) {
+        auto report = [&](int64_t x0, int64_t y0, int64_t x1, int64_t y1, TColor colour) {
+            canvas.Pen.SetColor(colour);
+            canvas.Changed({static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1),
+                            static_cast<int32_t>(y1)});
+        };
+        auto column = [&](int64_t x, TColor colour) {
+            if (x >= cl && x < cr) report(x, ct, x + 1, cb, colour);
+        };
+        for (int32_t i = 0; i <= hw; ++i) {
+            column(left + i, sides[static_cast<size_t>(i)]);
+            column(right - i, sides[static_cast<size_t>(i)]);
+        }
+        if (2 * hw != w) column(left + hw + 1, sides[static_cast<size_t>(hw)]);
+        auto band = [&](int64_t y, int64_t inset, TColor colour) {
+            const int64_t x0 = std::max<int64_t>(left + inset, clip.Left);
+            const int64_t x1 = std::min<int64_t>(right - inset, clip.Right);
+            if (y >= clip.Top && y < clip.Bottom && x0 < x1) report(x0, y, x1, y + 1, colour);
+        };
+        for (int32_t j = 0; j <= hh; ++j) {
+            band(top + j, insets[static_cast<size_t>(j)], bands[static_cast<size_t>(j)]);
+            band(bottom - j, insets[static_cast<size_t>(j)], bands[static_cast<size_t>(j)]);
         }
     }
     return true;
@@ -498,6 +604,7 @@ void PyramidFill(TCanvas& canvas, const TRect& rect, TColor fromColour, TColor t
     const int32_t hh = h / 2;
 
     const GradientMix mix(fromColour, toColour);
+    if (PlainPyramid(canvas, rect, mix, w, h)) return;
     StrokeBatch strokes(canvas, rect.Top, rect.Bottom);
     if (hw >= 0 && hh >= 0) strokes.Reserve(2 * static_cast<size_t>(hw) + 3, 2 * static_cast<size_t>(hh) + 2);
     try {

@@ -121,14 +121,17 @@ TEST(GradientColour, OtherFractionsAndSystemColoursGoToBlendColourAndItsErrors) 
 // edges (2^21 steps, a last step at or past the denominator) and odd counts and starts.
 TEST(GradientColours, EachColourOfARunIsTheColourOfItsFraction) {
     std::mt19937 rng(23);
-    const int32_t denominators[] = {1, 2, 3, 7, 255, 347, 348, 1007, 1008, 4096, (1 << 21) - 1, 1 << 21, (1 << 21) + 1,
-                                    (1 << 29) - 1};
-    std::vector<std::pair<TColor, TColor>> pairs = {{0, 0xFFFFFF}, {0xFFFFFF, 0}, {0x800000, 0x00FFFF}, {0x123456, 0x123456}};
-    for (int k = 0; k < 12; ++k) pairs.push_back({static_cast<TColor>(rng() & 0xFFFFFF), static_cast<TColor>(rng() & 0xFFFFFF)});
+    const int32_t denominators[] = {1,    2,    3,    7,           255,     347,         348,
+                                    1007, 1008, 4096, (1 << 21) - 1, 1 << 21, (1 << 21) + 1, (1 << 29) - 1};
+    std::vector<std::pair<TColor, TColor>> pairs = {
+        {0, 0xFFFFFF}, {0xFFFFFF, 0}, {0x800000, 0x00FFFF}, {0x123456, 0x123456}};
+    for (int k = 0; k < 12; ++k)
+        pairs.push_back({static_cast<TColor>(rng() & 0xFFFFFF), static_cast<TColor>(rng() & 0xFFFFFF)});
     for (const int32_t d : denominators)
         for (const auto& [a, b] : pairs) {
             std::vector<std::pair<int32_t, int32_t>> runs = {{0, 64}, {0, 1}, {1, 63}, {d - 1, 2}, {d, 1}, {d - 2, 3}};
-            for (int k = 0; k < 6; ++k) runs.push_back({static_cast<int32_t>(rng() % static_cast<uint32_t>(d)), 1 + static_cast<int32_t>(rng() % 64)});
+            for (int k = 0; k < 6; ++k)
+                runs.push_back({static_cast<int32_t>(rng() % static_cast<uint32_t>(d)), 1 + static_cast<int32_t>(rng() % 64)});
             for (const auto& [from, count] : runs) {
                 if (from < 0) continue;
                 std::vector<TColor> got(static_cast<size_t>(count));
@@ -153,7 +156,8 @@ TEST(GradientColours, ChannelPairsAcrossTheDrawingAreBlendColour) {
                 for (int32_t i = 0; i < 1008; ++i) {
                     const TColor want = a % 51 == 0 ? BlendColour(from, to, ExtendedFraction(i, 1008))
                                                     : GradientColour(from, to, GradientFraction(i, 1008));
-                    ASSERT_EQ(got[static_cast<size_t>(i)], want) << a << " to " << b << " at " << i << "/1008 shifted " << shift;
+                    ASSERT_EQ(got[static_cast<size_t>(i)], want)
+                        << a << " to " << b << " at " << i << "/1008 shifted " << shift;
                 }
             }
 }

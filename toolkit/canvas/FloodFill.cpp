@@ -74,7 +74,8 @@ __attribute__((target("avx2"), always_inline)) inline Word Matches32(const uint3
 
 }  // namespace
 
-__attribute__((target("avx2"))) void MaskRowAvx2(const uint32_t* src, uint64_t* m, int w, uint32_t target, uint64_t flip) {
+__attribute__((target("avx2"))) void MaskRowAvx2(const uint32_t* src, uint64_t* m, int w, uint32_t target,
+                                                 uint64_t flip) {
     const __m256i low = _mm256_set1_epi32(0x00FFFFFF), want = _mm256_set1_epi32(static_cast<int>(target));
     int k = 0;
     for (; (k + 1) * kWordBits <= w; ++k) {
