@@ -164,13 +164,11 @@ void CopyMiddleRuns(uint32_t* data, ptrdiff_t& off, int dir, ptrdiff_t stepRow, 
 #endif
 
 // Pixel operations for the walk; the solid ones carry no state. Run(data, off, dir, n) applies
-// the operation to n pixels of one row from `off` in direction `dir` (+1 or -1).
+// the operation to n pixels of one row from `off` in direction `dir` (+1 or -1). Copy has no
+// Run: its row runs go through CopyRowRuns.
 struct CopyOp {
     uint32_t px;
     void operator()(uint32_t& d) const { d = px; }
-    void Run(uint32_t* data, ptrdiff_t off, int dir, int64_t n) const {
-        FillShort(data + (dir > 0 ? off : off - n + 1), n, px);
-    }
 };
 struct XorOp {
     uint32_t x;
