@@ -471,9 +471,9 @@ struct WalkPlan {
     }
 };
 
-// The walk of a styled pen from pattern position `phase`. Out of line, so that the solid
-// pens' path through Segment stays short.
-[[gnu::noinline]] void WalkPattern(const WalkPlan& w, const uint32_t* keep, const uint32_t* put, int period,
+// The walk of a styled pen from pattern position `phase`. Kept inline: out of line, the
+// call and its plan cost the short chords of curved outlines more than the solid pens gain.
+[[gnu::always_inline]] inline void WalkPattern(const WalkPlan& w, const uint32_t* keep, const uint32_t* put, int period,
                                    TPenMode mode, int phase) {
     // Positions that keep the whole pixel and XOR in nothing change nothing: a black XOR pen,
     // gaps left alone. When there are such, only the others are walked.
