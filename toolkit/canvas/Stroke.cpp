@@ -203,6 +203,8 @@ struct PatternOp {
 template <class Op>
 void Walk(uint32_t* data, ptrdiff_t off, ptrdiff_t stepMajor, ptrdiff_t stepMinor, int64_t n,
           int64_t e, int64_t inc, int64_t lim, Op op) {
+    // Unrolled: a steep line's pixels each land on a cache line of their own, and the fewer
+    // instructions a pixel takes, the more of its stores are under way at once.
 #pragma GCC unroll 4
     for (; n > 0; --n) {
         op(data[off]);
