@@ -4,6 +4,7 @@
 #include "platform/forms/qt/ScreenSend.h"
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 // Last: its macros (Bool, Status ...) would clash with names of the headers above.
 #include <X11/Xlib.h>
 
@@ -14,8 +15,15 @@ void TApplication::UpdateScreen() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     // On an X display: a round trip on the connection Qt draws through, which sends what is
     // still buffered and returns once the server has handled all of it.
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (Display* display = x11 ? x11->display() : nullptr) XSync(display, False);
+    // Looked up once for each application object.
+    static QPointer<QGuiApplication> lookedUp;
+    static Display* display = nullptr;
+    if (!lookedUp || lookedUp != qGuiApp) {
+        lookedUp = qGuiApp;
+        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        display = x11 ? x11->display() : nullptr;
+    }
+    if (display) XSync(display, False);
 }
 
 void TApplication::HandlersDone() noexcept { SendScreenChangesAfterHandlers(); }

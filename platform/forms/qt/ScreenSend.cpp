@@ -103,8 +103,7 @@ bool FindStraightTarget(QWidget* w, TStraightTarget& t) {
     QWindow* window = top->windowHandle();
     QBackingStore* store = top->backingStore();
     if (!window || !store || !window->isExposed() || window->format().hasAlpha()) return false;
-    // Scaled, or resized and not yet painted at the new size: Qt's paint knows what to do.
-    if (top->devicePixelRatio() != 1 || store->size() != top->size()) return false;
+    // A scaled image, or one not yet grown to the window's new size, is found out below.
     if (w->nativeParentWidget() != top) return false;
     // Another widget over part of this one: what is left of it is Qt's to work out.
     const QRegion visible = w->visibleRegion();
