@@ -79,4 +79,27 @@ void BM_Shapes_FloodFillAroundScatter(benchmark::State& state) {
 }
 BENCHMARK(BM_Shapes_FloodFillAroundScatter);
 
+// A maze: a third of the pixels black at random, the white region around the corner (most of
+// the rest) filled in alternating colours. Its passages wind up and down, so the region is not
+// found in a couple of sweeps over the rows.
+void BM_Shapes_FloodFillMaze(benchmark::State& state) {
+    TBitmap bmp;
+    bmp.SetSize(W, H);
+    std::mt19937 rng(6);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (rng() % 3 == 0 && (x > 0 || y > 0)) bmp.Canvas().SetPixel(x, y, clBlack);
+    TColor current = clWhite;
+    const TColor colours[2] = {RGB(200, 30, 30), clWhite};
+    int round = 0;
+    for (auto _ : state) {
+        const TColor next = colours[round++ & 1];
+        bmp.Canvas().Brush.SetColor(next);
+        bmp.Canvas().FloodFill(0, 0, current, fsSurface);
+        current = next;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Shapes_FloodFillMaze);
+
 }  // namespace
