@@ -267,22 +267,30 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
     done(sy)[sx / kWordBits] = Word{1} << (sx % kWordBits);
     reach(sy);
     int top = sy, bottom = sy;  // rows [top, bottom] hold every reached pixel
-    auto grow = [&](int r) {
+    // Whether row r, having grown, reaches fillable pixels of row `next` not reached yet: the
+    // row the sweep has already passed, which must then be looked at again.
+    auto grewInto = [&](int r, int next) {
         if (!reach(r)) return false;
         top = std::min(top, r);
         bottom = std::max(bottom, r);
-        return true;
+        if (next < 0 || next >= H) return false;
+        const Word *d = done(r), *m = mask(next), *n = done(next);
+        Word open = 0;
+        for (int k = 0; k < words; ++k) open |= d[k] & m[k] & ~n[k];
+        return open != 0;
     };
+    // A sweep leaves every row it passed settled, but for rows the next one grew into behind
+    // it: with none of those, every row is settled (a row that did not grow gave nothing new).
     constexpr int kSweeps = 4;
     bool settled = false;
     for (int sweep = 0; sweep < kSweeps && !settled; ++sweep) {
-        bool grew = false;
+        bool behind = false;
         if (sweep % 2 == 0) {
-            for (int r = std::max(0, top - 1); r < H && r <= bottom + 1; ++r) grew |= grow(r);
+            for (int r = std::max(0, top - 1); r < H && r <= bottom + 1; ++r) behind |= grewInto(r, r - 1);
         } else {
-            for (int r = std::min(H - 1, bottom + 1); r >= 0 && r >= top - 1; --r) grew |= grow(r);
+            for (int r = std::min(H - 1, bottom + 1); r >= 0 && r >= top - 1; --r) behind |= grewInto(r, r + 1);
         }
-        settled = !grew;  // every row next to a reached one looked at, and none grew
+        settled = !behind;
     }
 
     if (!settled) {
