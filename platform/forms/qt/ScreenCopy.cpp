@@ -7,8 +7,8 @@
 
 namespace {
 
-// Rows of at most 16 pixels are copied with a few fixed-size moves (overlapping where the width
-// is not a multiple of theirs) instead of a call a row: rubber bands are mostly such rows.
+// Rows of at most 64 pixels are copied with fixed-size moves (overlapping where the width is not
+// a multiple of theirs) instead of a call a row: rubber bands are mostly such rows.
 template <size_t N>
 inline void Move(uchar* to, const uchar* from) {
     std::memcpy(to, from, N);
@@ -16,7 +16,10 @@ inline void Move(uchar* to, const uchar* from) {
 
 void CopyShortRows(const uchar* from, qsizetype fromStride, uchar* to, qsizetype toStride, size_t bytes, int height) {
     for (int y = 0; y < height; ++y, to += toStride, from += fromStride) {
-        if (bytes >= 32) {
+        if (bytes > 64) {
+            for (size_t o = 0; o + 16 < bytes; o += 16) Move<16>(to + o, from + o);
+            Move<16>(to + bytes - 16, from + bytes - 16);
+        } else if (bytes >= 32) {
             Move<16>(to, from);
             Move<16>(to + 16, from + 16);
             Move<16>(to + bytes - 32, from + bytes - 32);
@@ -37,7 +40,7 @@ void CopyShortRows(const uchar* from, qsizetype fromStride, uchar* to, qsizetype
 
 void CopyPixelRows(const uchar* from, qsizetype fromStride, uchar* to, qsizetype toStride, int width, int height) {
     const size_t bytes = static_cast<size_t>(width) * 4;
-    if (bytes <= 64) {
+    if (bytes <= 256) {
         CopyShortRows(from, fromStride, to, toStride, bytes, height);
         return;
     }

@@ -30,27 +30,29 @@ int64_t AreaOf(const TRect& r) { return int64_t(r.Width()) * r.Height(); }
 // box while the pixels that adds cost less than the rectangle and rows it saves. The boxes cover
 // every rectangle; they may overlap one another.
 void JoinNeighbours(const std::vector<TRect>& rects, TRectangleCost cost, std::vector<TRect>& boxes) {
-    boxes.clear();
+    boxes.resize(rects.size());
     if (rects.empty()) return;
+    // Whether a neighbour joins follows no pattern a branch predictor could learn: both outcomes
+    // are worked out and one is kept, the box written out either way and kept only when closed.
     TRect box = rects[0];
     int64_t inBox = AreaOf(box);
+    size_t closed = 0;
     for (size_t i = 1; i < rects.size(); ++i) {
         const TRect& r = rects[i];
         const TRect joined{std::min(box.Left, r.Left), std::min(box.Top, r.Top), std::max(box.Right, r.Right),
                            std::max(box.Bottom, r.Bottom)};
         // Overlapping parts count twice: an erase and a draw over the same pixels join readily.
-        const int64_t added = AreaOf(joined) - inBox - AreaOf(r);
+        const int64_t area = AreaOf(r);
+        const int64_t added = AreaOf(joined) - inBox - area;
         const int64_t rowsSaved = int64_t(box.Height()) + r.Height() - joined.Height();
-        if (added <= cost.perRectangle + cost.perRow * rowsSaved) {
-            box = joined;
-            inBox += AreaOf(r);
-        } else {
-            boxes.push_back(box);
-            box = r;
-            inBox = AreaOf(r);
-        }
+        const bool join = added <= cost.perRectangle + cost.perRow * rowsSaved;
+        boxes[closed] = box;
+        closed += join ? 0 : 1;
+        box = join ? joined : r;
+        inBox = (join ? inBox : 0) + area;
     }
-    boxes.push_back(box);
+    boxes[closed++] = box;
+    boxes.resize(closed);
 }
 
 QRegion RegionOf(const std::vector<TRect>& boxes) {
