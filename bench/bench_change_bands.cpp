@@ -29,6 +29,8 @@ std::vector<TPoint> Rim() {
 }
 
 std::vector<TPoint> Diagonal() { return {{100, 50}, {900, 300}}; }
+// Four pixels in one band: what a call costs whatever it draws.
+std::vector<TPoint> Short() { return {{100, 50}, {104, 51}}; }
 
 // 200 vertices anywhere on the drawing, seeded.
 std::vector<TPoint> RandomPolyline() {
@@ -39,11 +41,17 @@ std::vector<TPoint> RandomPolyline() {
     return p;
 }
 
+// One drawing for every row: where its pixels lie in memory moves the drawing's cost by a
+// good part from one allocation to the next, which must not show as a cost of gathering.
+TBitmap& Drawing() {
+    static TBitmap bmp;
+    if (bmp.Width() != W) bmp.SetSize(W, H);
+    return bmp;
+}
+
 void RunFigure(benchmark::State& state, const std::vector<TPoint>& points) {
     const bool gather = state.range(0) != 0;
-    TBitmap bmp;
-    bmp.SetSize(W, H);
-    TCanvas& c = bmp.Canvas();
+    TCanvas& c = Drawing().Canvas();
     c.Brush.SetStyle(bsClear);
     c.Pen.SetStyle(psDot);
     c.Pen.SetMode(pmXor);
@@ -60,6 +68,7 @@ void RunFigure(benchmark::State& state, const std::vector<TPoint>& points) {
         c.Polyline(points);
         benchmark::ClobberMemory();
     }
+    c.OnChange = nullptr;
     if (calls > 0) {
         state.counters["rects"] = static_cast<double>(rects) / static_cast<double>(calls);
         state.counters["area"] = static_cast<double>(area) / static_cast<double>(calls);
@@ -71,6 +80,9 @@ BENCHMARK(BM_Bands_CircleRim)->ArgName("gather")->Arg(0)->Arg(1)->Unit(benchmark
 
 void BM_Bands_Diagonal800x250(benchmark::State& state) { RunFigure(state, Diagonal()); }
 BENCHMARK(BM_Bands_Diagonal800x250)->ArgName("gather")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_Bands_ShortSegment(benchmark::State& state) { RunFigure(state, Short()); }
+BENCHMARK(BM_Bands_ShortSegment)->ArgName("gather")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_Bands_RandomPolyline200(benchmark::State& state) { RunFigure(state, RandomPolyline()); }
 BENCHMARK(BM_Bands_RandomPolyline200)->ArgName("gather")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

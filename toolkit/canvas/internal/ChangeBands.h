@@ -59,10 +59,12 @@ private:
         int32_t rect;
     };
     struct Storage {
-        // The first range of each band from `base` on, -1 where a band holds none.
+        // The first range of each band from `base` (never above band 0) on, -1 where a band
+        // holds none.
         std::vector<int32_t> heads;
         int32_t base = 0;
-        std::vector<Range> ranges;
+        std::vector<Range> ranges;  // the first `count` in use
+        uint32_t count = 0;
         int32_t lo = INT32_MAX, hi = INT32_MIN;  // the bands touched
         bool busy = false;
     };
@@ -74,11 +76,10 @@ private:
     Storage& Acquire();
     // The table grown to hold `band`, when it does not.
     static void Grow(Storage& s, int32_t band);
-    // The storage ready for additions to bands from a to b (either way round): the heads,
-    // indexed by band.
-    int32_t* Prepare(int32_t a, int32_t b);
-    // Add, for a band Prepare made ready.
-    void Insert(int32_t* heads, int32_t band, int32_t x0, int32_t x1, int32_t y0, int32_t y1);
+    // The storage ready for a new range in each band from a to b (either way round): the
+    // ranges. Reserve makes room when there is none.
+    Range* Prepare(int32_t a, int32_t b);
+    static void Reserve(Storage& s, int32_t lo, int32_t hi);
     // Empties the storage for the next gathering (only the bands touched are reset).
     void Forget(Storage& s);
 
