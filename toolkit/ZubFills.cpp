@@ -167,7 +167,6 @@ public:
         // The second copy starts half a page (mod a page) after the first.
         second_ = n + (kPage / 2 + kPage - (n * 4) % kPage) % kPage / 4;
     }
-    const uint32_t* Data() const { return data_.data(); }
     void Set(size_t i, uint32_t px) { data_[i] = data_[second_ + i] = px; }
     const uint32_t* For(const uint32_t* d) const {
         const uintptr_t distance = (reinterpret_cast<uintptr_t>(d) - reinterpret_cast<uintptr_t>(data_.data())) % kPage;
@@ -449,11 +448,14 @@ bool PlainGradient(TCanvas& canvas, const TRect& rect, const GradientMix& mix, i
 // min(y - Top, Bottom - y), over [Left + inset j, Right - inset j) (the two bands of the
 // middle row of an even height are the same). The reports are StrokeBatch's, in its order:
 // the visible columns, then the visible bands. False, having done nothing, where it does not
-// apply: as PlainGradient, a rectangle under 2 pixels wide or high, or no visible column.
+// apply: as PlainGradient, a rectangle under 2 pixels wide or high or so large that an inset's
+// product wraps, or no visible column.
 bool PlainPyramid(TCanvas& canvas, const TRect& rect, const GradientMix& mix, int32_t w, int32_t h) {
     const int32_t hw = w / 2, hh = h / 2;
+    // With hw * hh below 2^31 no inset's product wraps: each inset lies in [0, hw].
     if (canvas.Recorder() || !canvas.Surface() || canvas.Pen.Mode() != pmCopy || !mix.Plain() || hw < 1 || hh < 1 ||
-        hw >= (int32_t{1} << 21) || hh >= (int32_t{1} << 21) || rect.Right <= rect.Left || rect.Bottom <= rect.Top)
+        hw >= (int32_t{1} << 21) || hh >= (int32_t{1} << 21) || int64_t{hw} * hh >= (int64_t{1} << 31) ||
+        rect.Right <= rect.Left || rect.Bottom <= rect.Top)
         return false;
     TSurface& surface = *canvas.Surface();
     const TRect clip = canvas.ClipRect();

@@ -182,6 +182,19 @@ TEST(GradientFillRows, PyramidMatchesStrokeByStrokeDrawing) {
                                [](TCanvas& c, const TRect& r) { PyramidByStrokes(c, r, 0x10F020, 0x8000FF); });
 }
 
+// So large that the inset's product j * (width / 2) wraps past the 32-bit limit for the rows
+// of the middle: those bands are where the wrapped arithmetic puts them, as stroke by stroke.
+TEST(GradientFillRows, PyramidWhoseInsetsWrapMatchesStrokeByStrokeDrawing) {
+    const TRect rect = Rect(-60000, -46000 + kH / 2, 60000, 46000 + kH / 2);
+    const Fill rows = [](TCanvas& c, const TRect& r) { PyramidFill(c, r, 0x10F020, 0x8000FF); };
+    const Fill strokes = [](TCanvas& c, const TRect& r) { PyramidByStrokes(c, r, 0x10F020, 0x8000FF); };
+    const Outcome want = RunFill(strokes, rect, pmCopy, nullptr);
+    const Outcome got = RunFill(rows, rect, pmCopy, nullptr);
+    EXPECT_EQ(got.changes, want.changes);
+    EXPECT_TRUE(got.pixels == want.pixels);
+    EXPECT_TRUE(RunFill(rows, rect, pmCopy, nullptr, false).pixels == want.pixels);
+}
+
 TEST(GradientFillRows, CanvasWithoutSurfaceDrawsAndReportsNothing) {
     TCanvas cv;
     ZubStrokeRecorder rec(cv);
