@@ -367,6 +367,21 @@ TEST(ChangeRegion, GatheringsStayApart) {
     next.AddSpan(4000, 1, 2);
     next.AddSpan(0, 1, 2);
     EXPECT_EQ(Describe(next.TakeRegion()), "(1,0,2,1)(1,4000,2,4001)");
+    // Many ranges in many bands, every one apart, right to left; then a small gathering.
+    {
+        raster::ChangeBands many;
+        for (int32_t band = 0; band < 420; ++band)
+            for (int32_t j = 40; j-- > 0;) many.AddSpan(band * raster::ChangeBands::kBandRows + j % 3, 10 * j, 10 * j + 2);
+        const TChangeRegion region = many.TakeRegion();
+        EXPECT_EQ(region.Count(), 420 * 40);
+        EXPECT_EQ(region.Area(), 420 * 40 * 2);
+        EXPECT_TRUE(std::is_sorted(region.begin(), region.end(), [](const TRect& a, const TRect& b) {
+            return a.Top != b.Top ? a.Top < b.Top : a.Left < b.Left;
+        }));
+    }
+    raster::ChangeBands after;
+    after.AddBox(5, 7, 9, 17);
+    EXPECT_EQ(Describe(after.TakeRegion()), "(5,7,9,17)");
 }
 
 TEST(ChangeRegion, ClipToKeepsThePartsInside) {

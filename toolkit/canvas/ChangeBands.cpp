@@ -7,6 +7,9 @@ namespace raster {
 ChangeBands::~ChangeBands() {
     if (!s_) return;
     Forget(*s_);
+    // What a gathering of very many ranges took (a flood fill of a maze) is not kept.
+    constexpr size_t kKeptRanges = size_t(1) << 14;
+    if (s_->ranges.size() > kKeptRanges) std::vector<Range>().swap(s_->ranges);
     s_->busy = false;
 }
 
