@@ -26,7 +26,7 @@ void TApplication::UpdateScreen() {
     if (display) XSync(display, False);
 }
 
-void TApplication::HandlersDone() noexcept { SendScreenChangesAfterHandlers(); }
+void TApplication::HandlersDone() noexcept { SendScreenChanges(); }
 
 void TApplication::ProcessMessages() {
     SendScreenChanges();

@@ -179,21 +179,20 @@ void NoteScreenChange(TScreenCanvas& s, const TChangeRegion& change) {
 }
 
 void SendScreenChanges() {
-    // Each control leaves the list before its send, so the list stays right whatever a send does.
     std::vector<TScreenCanvas*>& waiting = Waiting();
+    // Inside a widget's paint the backing store is Qt's: the changes wait for the loop's turn.
+    if (waiting.empty()) return;
+    if (TPlatformBridge::widgetPaints > 0) {
+        StartTurnTimer();
+        return;
+    }
+    // Each control leaves the list before its send, so the list stays right whatever a send does.
     while (!waiting.empty()) {
         TScreenCanvas* s = waiting.back();
         waiting.pop_back();
         s->waiting = false;
         Send(*s);
     }
-}
-
-void SendScreenChangesAfterHandlers() {
-    if (Waiting().empty()) return;
-    // Inside a widget's paint the backing store is Qt's: the changes wait for the loop's turn.
-    if (TPlatformBridge::widgetPaints > 0) StartTurnTimer();
-    else SendScreenChanges();
 }
 
 void ForgetScreenChanges(TScreenCanvas& s) {

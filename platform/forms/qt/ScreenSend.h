@@ -19,11 +19,9 @@ struct TScreenCanvas;
 
 // Adds what one call changed on `s` (surface coordinates) to what waits for the screen.
 void NoteScreenChange(TScreenCanvas& s, const TChangeRegion& change);
-// Sends everything waiting, of every control, now.
+// Sends everything waiting, of every control, now; while a widget of ours is being painted (the
+// backing store is Qt's then), at the event loop's next turn.
 void SendScreenChanges();
-// The outermost event handler returned: sends everything waiting, unless a widget is being
-// painted (then at the loop's next turn).
-void SendScreenChangesAfterHandlers();
 // Drops what waits for `s`, which is going away.
 void ForgetScreenChanges(TScreenCanvas& s);
 
