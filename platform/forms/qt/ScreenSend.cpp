@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include "platform/forms/Application.h"
 #include "platform/forms/qt/Bridge.h"
 #include "platform/forms/qt/ScreenCopy.h"
@@ -27,11 +28,12 @@ constexpr TRectangleCost kCopyCost{32, 32};
 int64_t AreaOf(const TRect& r) { return int64_t(r.Width()) * r.Height(); }
 
 // `rects` (ordered by top, then left) with neighbours in that order joined into their bounding
-// box while the pixels that adds cost less than the rectangle and rows it saves. The boxes cover
-// every rectangle; they may overlap one another.
-void JoinNeighbours(const std::vector<TRect>& rects, TRectangleCost cost, std::vector<TRect>& boxes) {
-    boxes.resize(rects.size());
-    if (rects.empty()) return;
+// box while the pixels that adds cost less than the rectangle and rows it saves, kept at the start
+// of `boxes`. The boxes cover every rectangle; they may overlap one another.
+std::span<const TRect> JoinNeighbours(std::span<const TRect> rects, TRectangleCost cost, std::vector<TRect>& boxes) {
+    // The store only grows: the boxes are written before they are known to be kept.
+    if (boxes.size() < rects.size()) boxes.resize(rects.size());
+    if (rects.empty()) return {};
     // Whether a neighbour joins follows no pattern a branch predictor could learn: both outcomes
     // are worked out and one is kept, the box written out either way and kept only when closed.
     TRect box = rects[0];
@@ -52,10 +54,10 @@ void JoinNeighbours(const std::vector<TRect>& rects, TRectangleCost cost, std::v
         inBox = (join ? inBox : 0) + area;
     }
     boxes[closed++] = box;
-    boxes.resize(closed);
+    return {boxes.data(), closed};
 }
 
-QRegion RegionOf(const std::vector<TRect>& boxes) {
+QRegion RegionOf(std::span<const TRect> boxes) {
     QRegion region;
     for (const TRect& b : boxes) region += ToQRect(b);
     return region;
@@ -115,7 +117,7 @@ bool FindStraightTarget(QWidget* w, TStraightTarget& t) {
 }
 
 // Copies `boxes` of the surface into the backing store and flushes `region`, which holds them.
-bool SendStraight(TScreenCanvas& s, const std::vector<TRect>& boxes, const QRegion& region) {
+bool SendStraight(TScreenCanvas& s, std::span<const TRect> boxes, const QRegion& region) {
     TStraightTarget t;
     if (!FindStraightTarget(s.widget, t)) return false;
     const QRegion onWindow = region.translated(t.at);
@@ -144,11 +146,10 @@ bool SendStraight(TScreenCanvas& s, const std::vector<TRect>& boxes, const QRegi
 void Send(TScreenCanvas& s) {
     // The rectangles copied are joined where that saves copying calls, the region sent where it
     // saves requests to the window system.
-    static std::vector<TRect> copied, sent;
-    JoinNeighbours(s.pending, kCopyCost, copied);
+    static std::vector<TRect> copyStore, sendStore;
+    const std::span<const TRect> copied = JoinNeighbours(s.pending, kCopyCost, copyStore);
     s.pending.clear();
-    JoinNeighbours(copied, kSendCost, sent);
-    const QRegion region = RegionOf(sent);
+    const QRegion region = RegionOf(JoinNeighbours(copied, kSendCost, sendStore));
     // A platform paint due on the control would have to run first: Qt's paint does that.
     if (!s.invalid.isEmpty() || !SendStraight(s, copied, region)) s.widget->update(region);
 }
