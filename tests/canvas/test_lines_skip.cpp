@@ -3,6 +3,7 @@
 // segments and the reported change must still be exactly those of the plain walk.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include "toolkit/canvas/Bitmap.h"
 #include "tests/canvas/test_lines_support.h"
@@ -102,6 +103,52 @@ TEST(LineWalkSkip, PositionsThatChangeNothingLeaveTheRestExact) {
                     EXPECT_EQ(changes[0], box) << linetest::Describe(path);
                 }
             }
+}
+
+TEST(LineWalkSkip, RandomStyledPolylinesMatchThePlainWalk) {
+    // Curved outlines and rubber bands: polylines of many short chords (none to a few
+    // periods, on both sides of the length where the walk changes method), styled pens in
+    // XOR, copy and NOT with pens and brushes that may change nothing, clipped by a random
+    // rectangle or by the surface, each against the per-pixel reference.
+    const TPenStyle styles[] = {psDot, psDash, psDashDot, psDashDotDot, psSolid};
+    const TPenMode modes[] = {pmXor, pmXor, pmCopy, pmNot};
+    std::mt19937 rng(4242);
+    std::uniform_int_distribution<int> start(-20, 100), chord(0, 80), points(2, 40), corner(0, 40);
+    for (int i = 0; i < 1500; ++i) {
+        const TPenStyle style = styles[rng() % 5];
+        const TPenMode mode = modes[rng() % 4];
+        const TColor pen = rng() % 3 == 0 ? clBlack : static_cast<TColor>(rng() & 0xFFFFFF);
+        const TColor brush = rng() % 3 == 0 ? clBlack : static_cast<TColor>(rng() & 0xFFFFFF);
+        const bool solidBrush = rng() % 2 == 0;
+        std::vector<TPoint> path{{start(rng), start(rng)}};
+        // Chords turning a little each time, as around a circle, now and then a jump.
+        double angle = (rng() % 628) / 100.0;
+        for (int k = points(rng); k > 0; --k) {
+            angle += (static_cast<int>(rng() % 81) - 40) / 100.0;
+            const int len = rng() % 8 == 0 ? chord(rng) : static_cast<int>(rng() % 30);
+            path.push_back(Point(path.back().X + static_cast<int>(std::lround(len * std::cos(angle))),
+                                 path.back().Y + static_cast<int>(std::lround(len * std::sin(angle)))));
+        }
+        const bool clipped = i % 3 == 0;
+        const TRect clip = Rect(corner(rng), corner(rng) / 2, 60 + corner(rng), 40 + corner(rng) / 2);
+        TBitmap fast, ref;
+        for (TBitmap* bmp : {&fast, &ref}) {
+            bmp->SetSize(100, 70);
+            Noise(*bmp, static_cast<uint32_t>(i));
+            TCanvas& c = bmp->Canvas();
+            c.Pen.SetStyle(style);
+            c.Pen.SetMode(mode);
+            c.Pen.SetColor(pen);
+            c.Brush.SetColor(brush);
+            if (!solidBrush) c.Brush.SetStyle(bsClear);
+            if (clipped) c.SetClipRect(clip);
+        }
+        fast.Canvas().Polyline(path);
+        linetest::RefThinStroke(ref.Canvas(), path);
+        ASSERT_EQ(linetest::FirstDifference(fast.Surface(), ref.Surface()), "")
+            << "case " << i << " style " << style << " mode " << mode << " pen " << pen << " brush "
+            << (solidBrush ? "solid " : "clear ") << brush << (clipped ? " clipped " : " ") << linetest::Describe(path);
+    }
 }
 
 TEST(LineWalkSkip, XorTwiceRestoresWithSkippedPositions) {

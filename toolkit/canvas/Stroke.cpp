@@ -33,6 +33,34 @@ const DashPattern* PatternOf(TPenStyle style) {
     }
 }
 
+// Per pattern position p, the pen's positions among the 64 from p on: bit t is set when
+// position (p + t) mod period draws with the pen. Worked out when the program is built.
+struct OnMasks {
+    uint64_t from[PenPlotter::kMaxPeriod];
+};
+constexpr OnMasks MasksOf(const DashPattern& pattern) {
+    bool on[PenPlotter::kMaxPeriod] = {};
+    int period = 0;
+    for (int r = 0; r < pattern.count; ++r)
+        for (int i = 0; i < pattern.runs[r]; ++i) on[period++] = r % 2 == 0;
+    OnMasks m{};
+    for (int p = 0; p < period; ++p)
+        for (int t = 0; t < 64; ++t)
+            if (on[(p + t) % period]) m.from[p] |= uint64_t(1) << t;
+    return m;
+}
+constexpr OnMasks kDashMasks = MasksOf(kDash), kDotMasks = MasksOf(kDot);
+constexpr OnMasks kDashDotMasks = MasksOf(kDashDot), kDashDotDotMasks = MasksOf(kDashDotDot);
+
+const uint64_t* OnMasksOf(TPenStyle style) {
+    switch (style) {
+        case psDash: return kDashMasks.from;
+        case psDot: return kDotMasks.from;
+        case psDashDot: return kDashDotMasks.from;
+        default: return kDashDotDotMasks.from;
+    }
+}
+
 // The (keep, put) pair that draws `px` in mode `m`: d = (d & keep) ^ put.
 void OpFor(TPenMode m, uint32_t px, uint32_t& keep, uint32_t& put) {
     switch (m) {
@@ -317,13 +345,29 @@ PenPlotter::PenPlotter(TCanvas& c, ChangeBands* bands) : s_(c.Surface()), bands_
             put_[period_] = on ? penPut : gapPut;
         }
     }
+    // A position that keeps the whole pixel and XORs in nothing changes nothing: a black XOR
+    // pen, gaps left alone. Whether the pen's or the gaps' positions are such holds for the
+    // whole path, so it is settled here rather than segment by segment.
+    const bool penChanges = penKeep != ~0u || penPut != 0;
+    const bool gapChanges = gapKeep != ~0u || gapPut != 0;
+    if (penChanges && gapChanges) {
+        // Copy keeps nothing at the pen's positions, and at the gaps only when they are left
+        // alone; every other mode keeps the whole pixel everywhere.
+        changing_ = Changing::All;
+        allKind_ = mode_ != pmCopy ? 1 : gapKeep == 0 ? 2 : 0;
+    } else if (penChanges || gapChanges) {
+        changing_ = Changing::Some;
+        onFrom_ = OnMasksOf(style);
+        changingFlip_ = penChanges ? 0 : ~uint64_t(0);
+        someKeep_ = penChanges ? penKeep : gapKeep;
+        somePut_ = penChanges ? penPut : gapPut;
+    } else {
+        changing_ = Changing::None;
+    }
 }
 
 void PenPlotter::Include(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-    if (br_ <= bl_) {
-        bl_ = x0; bt_ = y0; br_ = x1; bb_ = y1;
-        return;
-    }
+    // The bounds start empty the other way round, so the first pixels need no test.
     bl_ = std::min(bl_, x0);
     bt_ = std::min(bt_, y0);
     br_ = std::max(br_, x1);
@@ -354,26 +398,10 @@ namespace {
 // stride pixels past the one before. Used for the positions of a dash pattern that change
 // something, when others change nothing (a black XOR pen, gaps left alone): the skipped
 // positions cost no step at all. Two positions are walked side by side, so their two chains of
-// steps overlap.
+// steps overlap. Its set-up walks the first stride pixels: for lines several periods long.
 template <class Op>
 void WalkStrided(uint32_t* data, ptrdiff_t off, ptrdiff_t stepMajor, ptrdiff_t stepMinor, int64_t n,
-                 int64_t e, int64_t inc, int64_t lim, const int* firsts, int count, int stride,
-                 const Op* ops) {
-    if (n <= stride) {  // one pixel for each position
-        int t = 0;
-        for (int j = 0; j < count; ++j) {
-            for (; t < firsts[j]; ++t) {
-                off += stepMajor;
-                e += inc;
-                if (e >= lim) {
-                    e -= lim;
-                    off += stepMinor;
-                }
-            }
-            ops[j](data[off]);
-        }
-        return;
-    }
+                 int64_t e, int64_t inc, int64_t lim, const int* firsts, int count, int stride, Op op) {
     // The start of every position, reached by stepping pixel by pixel from the first (all
     // kept, so no branch on which positions are walked), and the step of stride pixels at
     // once (stride * inc = qs * lim + rs, 0 <= rs < lim), read off the first stride steps.
@@ -401,11 +429,10 @@ void WalkStrided(uint32_t* data, ptrdiff_t off, ptrdiff_t stepMajor, ptrdiff_t s
         // The pair: the first position has as many pixels as the second or one more.
         ptrdiff_t oa = starts[firsts[j]], ob = starts[firsts[j + 1]];
         int64_t ea = errs[firsts[j]], eb = errs[firsts[j + 1]];
-        const Op opA = ops[j], opB = ops[j + 1];
         int64_t tb = firsts[j + 1];
         for (; tb < n; tb += stride) {
-            opA(data[oa]);
-            opB(data[ob]);
+            op(data[oa]);
+            op(data[ob]);
             oa += bigStep;
             ob += bigStep;
             ea += rs;
@@ -419,12 +446,11 @@ void WalkStrided(uint32_t* data, ptrdiff_t off, ptrdiff_t stepMajor, ptrdiff_t s
                 ob += stepMinor;
             }
         }
-        if (tb - (firsts[j + 1] - firsts[j]) < n) opA(data[oa]);
+        if (tb - (firsts[j + 1] - firsts[j]) < n) op(data[oa]);
     }
     if (j < count) {
         ptrdiff_t o = starts[firsts[j]];
         int64_t ej = errs[firsts[j]];
-        const Op op = ops[j];
         for (int64_t t = firsts[j]; t < n; t += stride) {
             op(data[o]);
             o += bigStep;
@@ -439,7 +465,12 @@ void WalkStrided(uint32_t* data, ptrdiff_t off, ptrdiff_t stepMajor, ptrdiff_t s
 
 // The pattern position n pixels on from `phase`, without division for the usual short steps.
 int PhaseAfter(int phase, int period, uint64_t n) {
-    // The periods of the patterns as constants, so the remainders are multiplications.
+    // The periods of the patterns as constants, so the remainders are multiplications; none
+    // at all for a step shorter than the period.
+    if (n < static_cast<uint64_t>(period)) {
+        const int p = phase + static_cast<int>(n);
+        return p >= period ? p - period : p;
+    }
     switch (period) {
         case 1: return 0;
         case 6: n %= 6; break;
@@ -450,12 +481,6 @@ int PhaseAfter(int phase, int period, uint64_t n) {
     if (p >= period) p -= period;
     return p;
 }
-
-// One fixed pattern position's operation: d = (d & keep) ^ put, or its cheaper forms.
-struct KeepPutOp {
-    uint32_t keep, put;
-    void operator()(uint32_t& d) const { d = (d & keep) ^ put; }
-};
 
 // Where a segment's visible pixels start and how the walk steps from one to the next (see
 // Walk), and whether it goes by row runs (a shallow line, at least two pixels a row).
@@ -473,34 +498,44 @@ struct WalkPlan {
     }
 };
 
-// The walk of a styled pen from pattern position `phase`. Kept inline: out of line, the
-// call and its plan cost the short chords of curved outlines more than the solid pens gain.
-[[gnu::always_inline]] inline void WalkPattern(const WalkPlan& w, const uint32_t* keep, const uint32_t* put, int period,
-                                   TPenMode mode, int phase) {
-    // Positions that keep the whole pixel and XOR in nothing change nothing: a black XOR pen,
-    // gaps left alone. When there are such, only the others are walked.
+// Segments up to this many pixels are walked pixel by pixel with a mask of the positions that
+// change something; longer ones by WalkStrided, whose set-up then pays.
+constexpr int64_t kMaskedWalkMax = 64;
+
+// Walks a line as Walk does, applying `op` to the pixels whose bit is set in `changing` (bit t
+// for pixel t), and stops after the last such pixel.
+template <class Op>
+[[gnu::always_inline]] inline void WalkMasked(uint32_t* data, ptrdiff_t off, ptrdiff_t stepMajor, ptrdiff_t stepMinor,
+                                              uint64_t changing, int64_t e, int64_t inc, int64_t lim, Op op) {
+    // The minor step is a branch: spelt as a mask it makes one chain of dependent steps from
+    // pixel to pixel, which measured slower than the branch's mispredictions.
+    for (; changing != 0; changing >>= 1) {
+        if (changing & 1) op(data[off]);
+        off += stepMajor;
+        e += inc;
+        if (e >= lim) {
+            e -= lim;
+            off += stepMinor;
+        }
+    }
+}
+
+// The walk of a styled pen some of whose positions change nothing, from the one whose bit is
+// bit 0 of `changing` (see PenPlotter::onFrom_): only the others are visited, with `op`.
+// Kept inline: out of line, the call and its plan cost the short chords of curved outlines
+// more than the solid pens gain.
+template <class Op>
+[[gnu::always_inline]] inline void WalkChanging(const WalkPlan& w, uint64_t changing, int period, Op op) {
+    if (w.n <= kMaskedWalkMax) {
+        if (w.n < 64) changing &= (uint64_t(1) << w.n) - 1;
+        WalkMasked(w.data, w.off, w.stepMajor, w.stepMinor, changing, w.e, w.inc, w.lim, op);
+        return;
+    }
     int firsts[PenPlotter::kMaxPeriod];
-    KeepPutOp ops[PenPlotter::kMaxPeriod];
-    int active = 0;
-    const int span = w.n < period ? static_cast<int>(w.n) : period;
-    for (int t = 0, i = phase; t < span; ++t) {
-        // Written every time, kept only when it changes something: no branch on the phase,
-        // which differs from segment to segment.
-        firsts[active] = t;
-        ops[active] = {keep[i], put[i]};
-        active += (keep[i] != ~0u || put[i] != 0) ? 1 : 0;
-        if (++i == period) i = 0;
-    }
-    if (active == span) {
-        // Every position changes something. Copy keeps nothing at the pen's positions, and at
-        // the gaps only when they are left alone; every other mode keeps the whole pixel
-        // everywhere.
-        if (mode != pmCopy) w.With(PatternOp<1>{keep, put, period, phase});
-        else if (keep[period - 1] == 0) w.With(PatternOp<2>{keep, put, period, phase});
-        else w.With(PatternOp<0>{keep, put, period, phase});
-    } else if (active > 0) {
-        WalkStrided(w.data, w.off, w.stepMajor, w.stepMinor, w.n, w.e, w.inc, w.lim, firsts, active, period, ops);
-    }
+    int count = 0;
+    for (uint64_t m = changing & ((uint64_t(1) << period) - 1); m != 0; m &= m - 1)
+        firsts[count++] = __builtin_ctzll(m);
+    WalkStrided(w.data, w.off, w.stepMajor, w.stepMinor, w.n, w.e, w.inc, w.lim, firsts, count, period, op);
 }
 
 }  // namespace
@@ -566,8 +601,17 @@ void PenPlotter::Segment(TPoint a, TPoint b) {
         const bool runs = xMajor && 2 * w.minor <= w.major;
         if (styled_) {
             if (ks > 0) phase_ = PhaseAfter(phase_, period_, static_cast<uint64_t>(ks));
-            WalkPattern({data, off, stepMajor, stepMinor, n, e, inc, lim, sMajor, runs}, keep_, put_, period_, mode_,
-                        phase_);
+            const WalkPlan plan{data, off, stepMajor, stepMinor, n, e, inc, lim, sMajor, runs};
+            if (changing_ == Changing::Some) {
+                // The one operation is a copy or an XOR: every mode keeps all of the pixel or none.
+                const uint64_t changing = onFrom_[phase_] ^ changingFlip_;
+                if (someKeep_ == 0) WalkChanging(plan, changing, period_, CopyOp{somePut_});
+                else WalkChanging(plan, changing, period_, XorOp{somePut_});
+            } else if (changing_ == Changing::All) {
+                if (allKind_ == 1) plan.With(PatternOp<1>{keep_, put_, period_, phase_});
+                else if (allKind_ == 2) plan.With(PatternOp<2>{keep_, put_, period_, phase_});
+                else plan.With(PatternOp<0>{keep_, put_, period_, phase_});
+            }
         } else if (mode_ == pmCopy) {
             if (runs) CopyRowRuns(data, off, sMajor, stepMinor, n, e, inc, lim, px_);
             else Walk(data, off, stepMajor, stepMinor, n, e, inc, lim, CopyOp{px_});

@@ -47,7 +47,24 @@ private:
     uint32_t put_[kMaxPeriod];
     int period_ = 1;
     int phase_ = 0;                   // pattern position of the next pixel
-    int64_t bl_ = 0, bt_ = 0, br_ = 0, bb_ = 0;  // bounds of what was plotted, empty if br_ <= bl_
+    // Which positions of a styled pen's pattern change something, decided once for the path.
+    enum class Changing : uint8_t {
+        All,   // every one: the walk steps through keep_ and put_
+        Some,  // the pen's or the gaps' only, which then share one operation: only they are walked
+        None,  // none: nothing is walked, the pattern just runs on
+    };
+    Changing changing_ = Changing::All;
+    // With All: 1 when every position keeps the whole pixel (so d ^= put), 2 when none keeps
+    // anything (so d = put), 0 otherwise.
+    int allKind_ = 0;
+    // With Some: per pattern position p, bit t set when position p + t (t < 64) is one of the
+    // pen's (a table of the style's), XORed with changingFlip_ (~0 when the gaps are the ones
+    // that change) it marks the positions that change something; their one operation.
+    const uint64_t* onFrom_ = nullptr;
+    uint64_t changingFlip_ = 0;
+    uint32_t someKeep_ = ~0u, somePut_ = 0;
+    // Bounds of what was plotted, empty while br_ <= bl_ (as they start).
+    int64_t bl_ = INT64_MAX, bt_ = INT64_MAX, br_ = INT64_MIN, bb_ = INT64_MIN;
 };
 
 // Strokes a path with the canvas's pen. Width 1 (or less) walks the pixels with the dash
