@@ -319,6 +319,8 @@ void WalkRuns(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow, int64_t
 PenPlotter::PenPlotter(TCanvas& c, ChangeBands* bands) : s_(c.Surface()), bands_(bands) {
     if (!s_ || s_->Empty()) return;
     clip_ = c.ClipRect();
+    clipWidth_ = static_cast<uint64_t>(int64_t(clip_.Right) - clip_.Left);
+    clipHeight_ = static_cast<uint64_t>(int64_t(clip_.Bottom) - clip_.Top);
     const TPenStyle style = c.Pen.Style();
     mode_ = c.Pen.Mode();
     if (style == psClear || mode_ == pmNop || IsRectEmpty(clip_)) return;
@@ -520,6 +522,36 @@ template <class Op>
     }
 }
 
+// Reciprocals for dividing by small walk limits without a division: for 2 <= d <= kReciprocalMax
+// and 0 <= x <= 64 d, floor(x / d) = (x * kReciprocal.of[d]) >> 32, with of[d] = floor((2^32 - 1)
+// / d) + 1 (the error x (of[d] - 2^32 / d) / 2^32 stays below 1 / d, and is 0 when d is a
+// power of two).
+constexpr int64_t kReciprocalMax = 256;
+struct Reciprocals {
+    uint32_t of[kReciprocalMax + 1];
+};
+constexpr Reciprocals MakeReciprocals() {
+    Reciprocals r{};
+    for (uint32_t d = 2; d <= kReciprocalMax; ++d) r.of[d] = 0xFFFFFFFFu / d + 1;
+    return r;
+}
+constexpr Reciprocals kReciprocal = MakeReciprocals();
+
+// The pixels t of a line walked as Walk walks it whose bit is set in `changing` (t < 64), each
+// found on its own: its minor offset is floor((e + t inc) / lim), by the reciprocal `recip`
+// of lim (lim <= kReciprocalMax). Pixels whose bit is clear cost nothing, and no pixel waits
+// for the one before it or for a branch on the line's slope.
+template <class Op>
+[[gnu::always_inline]] inline void WalkSetPixels(uint32_t* data, ptrdiff_t off, ptrdiff_t stepMajor,
+                                                 ptrdiff_t stepMinor, uint64_t changing, uint32_t e, uint32_t inc,
+                                                 uint32_t recip, Op op) {
+    for (; changing != 0; changing &= changing - 1) {
+        const uint32_t t = static_cast<uint32_t>(__builtin_ctzll(changing));
+        const uint32_t r = static_cast<uint32_t>((uint64_t(e + t * inc) * recip) >> 32);
+        op(data[off + static_cast<ptrdiff_t>(t) * stepMajor + static_cast<ptrdiff_t>(r) * stepMinor]);
+    }
+}
+
 // The walk of a styled pen some of whose positions change nothing, from the one whose bit is
 // bit 0 of `changing` (see PenPlotter::onFrom_): only the others are visited, with `op`.
 // Kept inline: out of line, the call and its plan cost the short chords of curved outlines
@@ -528,7 +560,11 @@ template <class Op>
 [[gnu::always_inline]] inline void WalkChanging(const WalkPlan& w, uint64_t changing, int period, Op op) {
     if (w.n <= kMaskedWalkMax) {
         if (w.n < 64) changing &= (uint64_t(1) << w.n) - 1;
-        WalkMasked(w.data, w.off, w.stepMajor, w.stepMinor, changing, w.e, w.inc, w.lim, op);
+        if (w.lim <= kReciprocalMax)
+            WalkSetPixels(w.data, w.off, w.stepMajor, w.stepMinor, changing, static_cast<uint32_t>(w.e),
+                          static_cast<uint32_t>(w.inc), kReciprocal.of[w.lim], op);
+        else
+            WalkMasked(w.data, w.off, w.stepMajor, w.stepMinor, changing, w.e, w.inc, w.lim, op);
         return;
     }
     int firsts[PenPlotter::kMaxPeriod];
@@ -562,7 +598,7 @@ void PenPlotter::Segment(TPoint a, TPoint b) {
     // two axes separately (the minor coordinate never decreases along k, so its range is a
     // range of k too).
     int64_t ks, ke, r, e, rLast;
-    if (PtInRect(clip_, a) && PtInRect(clip_, b)) {
+    if (Inside(a) && Inside(b)) {
         ks = 0;
         ke = w.major;
         r = 0;

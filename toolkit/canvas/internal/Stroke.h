@@ -33,10 +33,16 @@ public:
 
 private:
     void Include(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
+    // Whether p lies in the clip rectangle: one unsigned comparison an axis.
+    bool Inside(TPoint p) const {
+        return static_cast<uint64_t>(int64_t(p.X) - clip_.Left) < clipWidth_ &&
+               static_cast<uint64_t>(int64_t(p.Y) - clip_.Top) < clipHeight_;
+    }
 
     TSurface* s_ = nullptr;
     ChangeBands* bands_ = nullptr;
     TRect clip_{};
+    uint64_t clipWidth_ = 0, clipHeight_ = 0;  // of clip_, when it is not empty
     bool visible_ = false;
     bool styled_ = false;
     TPenMode mode_ = pmCopy;
