@@ -401,9 +401,12 @@ namespace {
 // something, when others change nothing (a black XOR pen, gaps left alone): the skipped
 // positions cost no step at all. Two positions are walked side by side, so their two chains of
 // steps overlap. Its set-up walks the first stride pixels: for lines several periods long.
+// Out of line: its tables and registers then stay out of the short chords' walk, and its call
+// is paid once for many pixels.
 template <class Op>
-void WalkStrided(uint32_t* data, ptrdiff_t off, ptrdiff_t stepMajor, ptrdiff_t stepMinor, int64_t n,
-                 int64_t e, int64_t inc, int64_t lim, const int* firsts, int count, int stride, Op op) {
+[[gnu::noinline]] void WalkStrided(uint32_t* data, ptrdiff_t off, ptrdiff_t stepMajor, ptrdiff_t stepMinor,
+                                   int64_t n, int64_t e, int64_t inc, int64_t lim, const int* firsts, int count,
+                                   int stride, Op op) {
     // The start of every position, reached by stepping pixel by pixel from the first (all
     // kept, so no branch on which positions are walked), and the step of stride pixels at
     // once (stride * inc = qs * lim + rs, 0 <= rs < lim), read off the first stride steps.
