@@ -200,6 +200,14 @@ void BM_Screen_EaselCircleStep(benchmark::State& state) {
 }
 BENCHMARK(BM_Screen_EaselCircleStep)->Unit(benchmark::kMicrosecond);
 
+// A step that changes nothing: the event loop's turn and, under X, the round trip alone; what
+// every step pays before it draws or sends anything.
+void BM_Screen_EaselEmptyStep(benchmark::State& state) {
+    Workbench f;
+    RunSteps(state, *f->pntOnScreen, 0.05, [](int64_t) {});
+}
+BENCHMARK(BM_Screen_EaselEmptyStep)->Unit(benchmark::kMicrosecond);
+
 // The least a step can cost: one pixel changed, then the same wait. Beside the others it shows
 // the fixed part of every step (the event loop's turn, the send, under X the round trip).
 void BM_Screen_EaselOnePixelStep(benchmark::State& state) {
