@@ -53,9 +53,7 @@ void TChangeRegion::ClipTo(const TRect& clip) {
         bounds_ = Union(bounds_, c);
     }
     // Rectangles whose tops became equal must be ordered left to right again.
-    std::stable_sort(kept.begin(), kept.end(), [](const TRect& a, const TRect& b) {
-        return a.Top != b.Top ? a.Top < b.Top : a.Left < b.Left;
-    });
+    std::stable_sort(kept.begin(), kept.end(), ComesBefore);
     rects_ = std::move(kept);
 }
 

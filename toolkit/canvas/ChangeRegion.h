@@ -10,6 +10,9 @@
 // too, but few: a focus rectangle reports its four edges, lines and outlines bands of a few
 // rows along them, filled figures their rows gathered into such bands, everything else its
 // clipped bounds.
+// The order of a region's rectangles: by top row, then from left to right.
+inline bool ComesBefore(const TRect& a, const TRect& b) { return a.Top != b.Top ? a.Top < b.Top : a.Left < b.Left; }
+
 class TChangeRegion {
 public:
     TChangeRegion() = default;

@@ -47,6 +47,11 @@ void CopyPixelRows(const uchar* from, qsizetype fromStride, uchar* to, qsizetype
     for (int y = 0; y < height; ++y, to += toStride, from += fromStride) std::memcpy(to, from, bytes);
 }
 
+bool TakesSurfaceRows(const QImage& target) {
+    const QImage::Format f = target.format();
+    return (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied) && target.devicePixelRatio() == 1.0;
+}
+
 namespace {
 
 // The image the painter writes into, when rows can be copied into it as they are.
@@ -56,10 +61,7 @@ QImage* DirectTarget(QPainter& painter, const QImage& image) {
     if (!device || device->devType() != QInternal::Image) return nullptr;
     if (painter.deviceTransform().type() > QTransform::TxTranslate) return nullptr;
     auto* target = static_cast<QImage*>(device);
-    // Surface pixels are opaque RGB32: the same bytes in either layout.
-    const QImage::Format f = target->format();
-    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied) return nullptr;
-    if (target->devicePixelRatio() != 1.0 || image.format() != QImage::Format_RGB32) return nullptr;
+    if (!TakesSurfaceRows(*target) || image.format() != QImage::Format_RGB32) return nullptr;
     // Without a clip from the window system we would not know what the widget may cover.
     if (engine->systemClip().isEmpty()) return nullptr;
     return target;

@@ -9,6 +9,10 @@ class QPainter;
 // `toStride` bytes apart); 32-bit pixels, the same bytes in both.
 void CopyPixelRows(const uchar* from, qsizetype fromStride, uchar* to, qsizetype toStride, int width, int height);
 
+// Whether surface rows can be copied into `target` as they are: surface pixels are opaque RGB32,
+// the same bytes in either 32-bit layout, and nothing is scaled.
+bool TakesSurfaceRows(const QImage& target);
+
 // Copies the part `region` (widget coordinates) of `image`, the widget's surface, onto what
 // `painter` paints the widget on. Where that is the window's backing-store image in the same
 // pixel layout, unscaled, the rows are copied straight into it, within the part the window

@@ -124,9 +124,7 @@ bool SendStraight(TScreenCanvas& s, std::span<const TRect> boxes, const QRegion&
     t.store->beginPaint(onWindow);
     QPaintDevice* device = t.store->paintDevice();
     auto* image = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
-    const bool fits = image && image->devicePixelRatio() == 1.0 &&
-                      (image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32_Premultiplied) &&
-                      image->rect().contains(QRect(t.at, s.widget->size()));
+    const bool fits = image && TakesSurfaceRows(*image) && image->rect().contains(QRect(t.at, s.widget->size()));
     if (fits) {
         const TRect bounds = IntersectRect(s.surface.Bounds(), {0, 0, s.widget->width(), s.widget->height()});
         const qsizetype toStride = image->bytesPerLine(), fromStride = static_cast<qsizetype>(s.surface.StrideBytes());
@@ -154,8 +152,6 @@ void Send(TScreenCanvas& s) {
     if (!s.invalid.isEmpty() || !SendStraight(s, copied, region)) s.widget->update(region);
 }
 
-bool Before(const TRect& a, const TRect& b) { return a.Top != b.Top ? a.Top < b.Top : a.Left < b.Left; }
-
 }  // namespace
 
 void NoteScreenChange(TScreenCanvas& s, const TChangeRegion& change) {
@@ -167,7 +163,7 @@ void NoteScreenChange(TScreenCanvas& s, const TChangeRegion& change) {
         SendBeforeTheLoopWaits();
         if (!Application->InHandler()) StartTurnTimer();
     }
-    if (s.pending.empty() || !Before(*change.begin(), s.pending.back())) {
+    if (s.pending.empty() || !ComesBefore(*change.begin(), s.pending.back())) {
         s.pending.insert(s.pending.end(), change.begin(), change.end());
         return;
     }
@@ -175,7 +171,7 @@ void NoteScreenChange(TScreenCanvas& s, const TChangeRegion& change) {
     // each other for the joining.
     static std::vector<TRect> merged;
     merged.resize(s.pending.size() + static_cast<size_t>(change.Count()));
-    std::merge(s.pending.begin(), s.pending.end(), change.begin(), change.end(), merged.begin(), Before);
+    std::merge(s.pending.begin(), s.pending.end(), change.begin(), change.end(), merged.begin(), ComesBefore);
     s.pending.swap(merged);
 }
 
