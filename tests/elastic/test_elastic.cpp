@@ -8,13 +8,6 @@
 using namespace formtest;
 
 namespace {
-int Differing(const QImage& a, const QImage& b) {
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
-}
-
 class ElasticTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -70,13 +63,13 @@ TEST_F(ElasticTest, MarqueeFollowsTheDragAndItsReleaseLeavesEveryPixelAsBefore) 
     Press(box(), 100, 50);
     Release(box(), 100, 50);   // no move in between: nothing shown
     EXPECT_EQ(form->rctMarquee, TRect{});
-    EXPECT_EQ(Differing(Screen(), bare), 0);
+    EXPECT_EQ(DifferingPixels(Screen(), bare), 0);
 
     Press(box(), 100, 50);
     Drag(box(), 100, 50, 300, 150);
     EXPECT_EQ(form->rctMarquee, Rect(100, 50, 300, 150));
     const QImage dragging = Screen();
-    const int changed = Differing(dragging, bare);
+    const int changed = DifferingPixels(dragging, bare);
     EXPECT_GT(changed, 0);
     // Only the frame changes: nothing strictly inside it or outside it.
     for (QPoint p : {QPoint(200, 100), QPoint(99, 49), QPoint(301, 151), QPoint(101, 51)})
@@ -86,7 +79,7 @@ TEST_F(ElasticTest, MarqueeFollowsTheDragAndItsReleaseLeavesEveryPixelAsBefore) 
     Drag(box(), 100, 50, 250, 120);
     Release(box(), 250, 120);
     EXPECT_EQ(form->rctMarquee, TRect{});
-    EXPECT_EQ(Differing(Screen(), bare), 0);
+    EXPECT_EQ(DifferingPixels(Screen(), bare), 0);
 }
 
 TEST_F(ElasticTest, MarqueeDraggedUpOrLeftShowsTheFrameOfTheRectangleItSpans) {
@@ -108,15 +101,15 @@ TEST_F(ElasticTest, MarqueeDraggedUpOrLeftShowsTheFrameOfTheRectangleItSpans) {
         Drag(box(), topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y());
         const QImage forwards = Screen();
         Release(box(), bottomRight.x(), bottomRight.y());
-        ASSERT_GT(Differing(forwards, bare), 0);
+        ASSERT_GT(DifferingPixels(forwards, bare), 0);
 
         Move(box(), c.from.x(), c.from.y());
         Press(box(), c.from.x(), c.from.y());
         Drag(box(), c.from.x(), c.from.y(), c.to.x(), c.to.y());
         EXPECT_EQ(form->rctMarquee, Rect(c.from.x(), c.from.y(), c.to.x(), c.to.y()));
-        EXPECT_EQ(Differing(Screen(), forwards), 0);
+        EXPECT_EQ(DifferingPixels(Screen(), forwards), 0);
         Release(box(), c.to.x(), c.to.y());
-        EXPECT_EQ(Differing(Screen(), bare), 0);
+        EXPECT_EQ(DifferingPixels(Screen(), bare), 0);
     }
 }
 
@@ -127,14 +120,14 @@ TEST_F(ElasticTest, MarqueeKeepsFollowingOutsideThePaintBoxWhileTheLeftButtonIsH
     EXPECT_EQ(form->rctMarquee, Rect(60, 60, 30, -25));
     Release(box(), 30, -25);        // released outside: still reaches the paint box
     EXPECT_EQ(form->rctMarquee, TRect{});
-    EXPECT_EQ(Differing(Screen(), bare), 0);
+    EXPECT_EQ(DifferingPixels(Screen(), bare), 0);
 }
 
 TEST_F(ElasticTest, MovesWithoutAButtonDrawNothingInTheMarqueeAndSingleLineKinds) {
     for (int kind : {0, 1}) {
         SelectKind(kind);
         Drag(box(), 10, 10, 400, 300);
-        EXPECT_EQ(Differing(Screen(), bare), 0) << kind;
+        EXPECT_EQ(DifferingPixels(Screen(), bare), 0) << kind;
     }
 }
 
@@ -143,11 +136,11 @@ TEST_F(ElasticTest, SingleLineStaysAfterEachDragAndTheSameLineDraggedAgainVanish
     DragLine(20, 30, 220, 130);
     EXPECT_TRUE(form->arrPoints.empty());
     const QImage once = Screen();
-    const int changed = Differing(once, bare);
+    const int changed = DifferingPixels(once, bare);
     EXPECT_GT(changed, 0);
     EXPECT_LE(changed, 201);   // at most one pixel a column, the last one not set
     DragLine(20, 30, 220, 130);
-    EXPECT_EQ(Differing(Screen(), bare), 0);
+    EXPECT_EQ(DifferingPixels(Screen(), bare), 0);
 }
 
 TEST_F(ElasticTest, ChainFollowsThePointerFixesVerticesOnClicksAndEndsOnARightClick) {
@@ -157,19 +150,19 @@ TEST_F(ElasticTest, ChainFollowsThePointerFixesVerticesOnClicksAndEndsOnARightCl
     Move(box(), 150, 60);   // no button held: the floating segment follows
     EXPECT_EQ(form->arrPoints.back(), Point(150, 60));
     const QImage first = Screen();
-    EXPECT_GT(Differing(first, bare), 0);
+    EXPECT_GT(DifferingPixels(first, bare), 0);
     ClickAt(150, 60);
     ASSERT_EQ(form->arrPoints.size(), 3u);
     EXPECT_EQ(form->arrPoints[1], Point(150, 60));
     Move(box(), 250, 200);
     const QImage two = Screen();
-    EXPECT_GT(Differing(two, first), 0);
+    EXPECT_GT(DifferingPixels(two, first), 0);
     ClickAt(250, 200, Qt::RightButton);
     EXPECT_TRUE(form->arrPoints.empty());
     // Every segment, the floating one included, stays; moves now change nothing.
-    EXPECT_EQ(Differing(Screen(), two), 0);
+    EXPECT_EQ(DifferingPixels(Screen(), two), 0);
     Move(box(), 400, 300);
-    EXPECT_EQ(Differing(Screen(), two), 0);
+    EXPECT_EQ(DifferingPixels(Screen(), two), 0);
 }
 
 TEST_F(ElasticTest, RightReleaseOutsideThePaintBoxDoesNotEndTheChain) {
@@ -225,12 +218,12 @@ TEST_F(ElasticTest, RepaintWipesTheFeedbackAndTheNextErasingDrawShowsItAgain) {
     ClickAt(50, 50);
     Move(box(), 300, 100);
     const QImage shown = Screen();
-    ASSERT_GT(Differing(shown, bare), 0);
+    ASSERT_GT(DifferingPixels(shown, bare), 0);
     // The window is covered and uncovered.
     form->Widget()->hide();
     Settle();
     ShowForm(form.get());
-    EXPECT_EQ(Differing(Screen(), bare), 0);
+    EXPECT_EQ(DifferingPixels(Screen(), bare), 0);
     EXPECT_EQ(form->arrPoints.size(), 2u);
     // The move draws the old segment to erase it, which shows it again, then the new one:
     // the old segment is back where it was, and more besides.
@@ -244,7 +237,7 @@ TEST_F(ElasticTest, RepaintWipesTheFeedbackAndTheNextErasingDrawShowsItAgain) {
                 EXPECT_EQ(after.pixel(x, y), shown.pixel(x, y)) << x << "," << y;
             }
     EXPECT_GT(oldPixels, 0);
-    EXPECT_GT(Differing(after, bare), Differing(shown, bare));
+    EXPECT_GT(DifferingPixels(after, bare), DifferingPixels(shown, bare));
 }
 
 TEST_F(ElasticTest, MarqueeBeganInOneKindIsErasedByALeftReleaseInAnother) {
@@ -253,10 +246,10 @@ TEST_F(ElasticTest, MarqueeBeganInOneKindIsErasedByALeftReleaseInAnother) {
     Drag(box(), 10, 10, 100, 80);
     SelectKind(1);   // changing the kind erases nothing
     EXPECT_EQ(form->rctMarquee, Rect(10, 10, 100, 80));
-    EXPECT_GT(Differing(Screen(), bare), 0);
+    EXPECT_GT(DifferingPixels(Screen(), bare), 0);
     Release(box(), 100, 80);   // the left release erases the marquee whatever the kind
     EXPECT_TRUE(form->arrPoints.empty());
     // rctMarquee is only reset in its own kind; its frame is gone from the screen.
     EXPECT_EQ(form->rctMarquee, Rect(10, 10, 100, 80));
-    EXPECT_EQ(Differing(Screen(), bare), 0);
+    EXPECT_EQ(DifferingPixels(Screen(), bare), 0);
 }

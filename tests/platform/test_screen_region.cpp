@@ -15,13 +15,6 @@ using namespace formtest;
 
 namespace {
 
-int Differing(const QImage& a, const QImage& b) {
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
-}
-
 class ScreenRegionTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -83,10 +76,10 @@ TEST_F(ScreenRegionTest, ScreenEqualsTheSurfaceAfterEveryFeedbackStep) {
         for (size_t i = 0; i < std::size(pointer); ++i) {
             if (i > 0) g.draw(c, pointer[i - 1]);
             g.draw(c, pointer[i]);
-            EXPECT_EQ(Differing(ScreenOf(box()), ImageOf(box())), 0) << "after step " << i;
+            EXPECT_EQ(DifferingPixels(ScreenOf(box()), ImageOf(box())), 0) << "after step " << i;
         }
         g.draw(c, pointer[std::size(pointer) - 1]);
-        EXPECT_EQ(Differing(ScreenOf(box()), before), 0) << "the last erase leaves the screen as it was";
+        EXPECT_EQ(DifferingPixels(ScreenOf(box()), before), 0) << "the last erase leaves the screen as it was";
     }
 }
 
@@ -105,7 +98,7 @@ TEST_F(ScreenRegionTest, OnlyTheChangedRegionIsSentToTheScreen) {
     const QImage after = ScreenOf(box());
     EXPECT_EQ(after.pixel(20, 20), before.pixel(20, 20)) << "a pixel outside the change was sent";
     s.surface.ScanLine(20)[20] = before.pixel(20, 20);
-    EXPECT_EQ(Differing(after, ImageOf(box())), 0) << "the line itself reached the screen";
+    EXPECT_EQ(DifferingPixels(after, ImageOf(box())), 0) << "the line itself reached the screen";
 }
 
 namespace {
@@ -132,7 +125,7 @@ TEST_F(ScreenRegionTest, FeedbackReachesTheScreenWithoutAWidgetPaint) {
         c.DrawFocusRect(Rect(10, 8, p.X, p.Y));
         c.Polyline({{5, 95}, p});
         QApplication::processEvents();
-        EXPECT_EQ(Differing(ScreenOf(box()), ImageOf(box())), 0) << "at " << p.X << "," << p.Y;
+        EXPECT_EQ(DifferingPixels(ScreenOf(box()), ImageOf(box())), 0) << "at " << p.X << "," << p.Y;
     }
     EXPECT_EQ(counter.paints, 0);
 }
@@ -177,6 +170,6 @@ TEST_F(ScreenRegionTest, AHandlerWaitingInItsOwnLoopShowsWhatItDrewMeanwhile) {
         });
         loop.exec();
     });
-    EXPECT_EQ(Differing(meanwhile, ImageOf(box())), 0);
-    EXPECT_GT(Differing(meanwhile, before), 0);
+    EXPECT_EQ(DifferingPixels(meanwhile, ImageOf(box())), 0);
+    EXPECT_GT(DifferingPixels(meanwhile, before), 0);
 }

@@ -109,6 +109,13 @@ inline TColor ScreenPixel(const QImage& shot, int x, int y) {
     const QRgb p = shot.pixel(x, y);
     return RGB(qRed(p), qGreen(p), qBlue(p));
 }
+// How many pixels of two images of one size differ.
+inline int DifferingPixels(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
 // A whole surface as an image of the same layout, for comparing with ScreenOf.
 inline QImage ImageOf(TControl* c) {
     const TSurface& s = SurfaceOf(c);
