@@ -15,7 +15,7 @@
 //                 under X (the script names the server's process): the server's processor time
 //                 a step, and the ratio of the work both processes do, leaving out the time
 //                 each waits for the other to wake (round trips);
-//   goal          the most step/full may be.
+//   goal          the most step/full may be (not printed for the rows that only show the floor).
 // Under Qt's offscreen platform by default; bench/screen_steps_xvfb.sh runs the same under
 // Xvfb with the X platform.
 #include <benchmark/benchmark.h>
@@ -105,6 +105,8 @@ Times FullPaintMicros(TControl& surface, int count) {
     return {MicrosSince(t0) / count, (CpuMicros() - c0) / count, (ServerCpuMicros() - s0) / count};
 }
 
+constexpr double kNoGoal = 0;
+
 // Runs `step(i)` (a mouse-move handler call, through the dispatch point as the form layer runs
 // every handler) then brings the screen up to date, for every iteration, and prints the figures
 // described at the top beside a full paint of `surface`.
@@ -142,7 +144,7 @@ void RunSteps(benchmark::State& state, TControl& surface, double goal, const std
         state.counters["cpu+server:step/full"] = (cpu + server) / steps / (fullCpu + fullServer);
     }
     state.counters["handler/full"] = handler / steps / full;
-    state.counters["goal"] = goal;
+    if (goal > 0) state.counters["goal"] = goal;
 }
 
 // ---- The workbench: the drawing surface's feedback and the pick-up.
@@ -204,7 +206,7 @@ BENCHMARK(BM_Screen_EaselCircleStep)->Unit(benchmark::kMicrosecond);
 // every step pays before it draws or sends anything.
 void BM_Screen_EaselEmptyStep(benchmark::State& state) {
     Workbench f;
-    RunSteps(state, *f->pntOnScreen, 0.05, [](int64_t) {});
+    RunSteps(state, *f->pntOnScreen, kNoGoal, [](int64_t) {});
 }
 BENCHMARK(BM_Screen_EaselEmptyStep)->Unit(benchmark::kMicrosecond);
 
@@ -213,7 +215,7 @@ BENCHMARK(BM_Screen_EaselEmptyStep)->Unit(benchmark::kMicrosecond);
 void BM_Screen_EaselOnePixelStep(benchmark::State& state) {
     Workbench f;
     TCanvas& c = *f->pntOnScreen->Canvas();
-    RunSteps(state, *f->pntOnScreen, 0.05, [&](int64_t i) { c.SetPixel(500, 174, (i & 1) ? clRed : clBlue); });
+    RunSteps(state, *f->pntOnScreen, kNoGoal, [&](int64_t i) { c.SetPixel(500, 174, (i & 1) ? clRed : clBlue); });
 }
 BENCHMARK(BM_Screen_EaselOnePixelStep)->Unit(benchmark::kMicrosecond);
 
