@@ -15,6 +15,7 @@
 #include <vector>
 #include "toolkit/canvas/Exceptions.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/ScratchFolder.h"
 #include "platform/files/SafeFile.h"
 
 namespace fs = std::filesystem;
@@ -51,30 +52,7 @@ std::string MessageOf(const std::function<void()>& f) {
     return "nothing thrown";
 }
 
-class SafeFileTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/safefile-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override {
-        for (const fs::path& m : mounts) ::umount2(m.c_str(), MNT_DETACH);
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir, ec);
-    }
-    // A tmpfs of `options` at dir/name, or an empty path when mounting is not allowed here.
-    fs::path Mount(const std::string& name, unsigned long flags, const char* options) {
-        const fs::path m = dir / name;
-        fs::create_directory(m);
-        if (::mount("tmpfs", m.c_str(), "tmpfs", flags, options) != 0) return {};
-        mounts.push_back(m);
-        return m;
-    }
-    fs::path dir;
-    std::vector<fs::path> mounts;
-};
+using SafeFileTest = ScratchFolderTest;
 
 TEST_F(SafeFileTest, NewFileHoldsTheBytesWithTheUmaskMode) {
     const mode_t old = ::umask(027);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 #include "tests/support/FileBytes.h"
+#include "tests/support/ScratchFolder.h"
 #include "platform/files/SafeFile.h"
 #include "toolkit/canvas/Exceptions.h"
 
@@ -42,22 +43,7 @@ std::vector<std::string> Entries(const fs::path& dir) {
     return names;
 }
 
-class SaveLinksTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/savelinks-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override {
-        for (const fs::path& m : mounts) ::umount2(m.c_str(), MNT_DETACH);
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir, ec);
-    }
-    fs::path dir;
-    std::vector<fs::path> mounts;
-};
+using SaveLinksTest = ScratchFolderTest;
 
 }  // namespace
 
@@ -127,10 +113,8 @@ TEST_F(SaveLinksTest, HardLinkedFileIsRewrittenInPlace) {
 // A disc too full for the new picture fails the in-place rewrite before the old picture is
 // touched: its space is reserved first.
 TEST_F(SaveLinksTest, FullDiscLeavesAHardLinkedFileWhole) {
-    const fs::path small = dir / "small";
-    fs::create_directory(small);
-    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "mounting a tmpfs is not allowed here";
-    mounts.push_back(small);
+    const fs::path small = Mount("small", 0, "size=64k");
+    if (small.empty()) GTEST_SKIP() << "mounting a tmpfs is not allowed here";
     WriteAll(small / "one.bmp", "the old drawing");
     fs::create_hard_link(small / "one.bmp", small / "two.bmp");
     const std::vector<uint8_t> big(1 << 20, 0xAB);
