@@ -9,6 +9,9 @@
 # moment), and is used only once it has answered a client. A server that does not come up or
 # does not answer is replaced; a program that cannot connect is started once more on a fresh
 # server, and the log says so.
+#
+# E2E_WM=openbox runs a window manager on that server (placement, frames, focus as on a
+# desktop); E2E_SCREEN=WxH sets the screen's size (default 1280x1024).
 
 set -euo pipefail
 export DBUS_SESSION_BUS_ADDRESS=disabled:
@@ -61,7 +64,7 @@ _e2e_try_x() {
   # The server admits every cookie of its file, whatever display it is filed under; the
   # clients look theirs up by display, so it is filed again once the number is known.
   xauth -q -f "$auth" add :65535 MIT-MAGIC-COOKIE-1 "$cookie" 2>/dev/null
-  Xvfb -displayfd 3 -auth "$auth" -noreset -nolisten tcp -screen 0 1280x1024x24 \
+  Xvfb -displayfd 3 -auth "$auth" -noreset -nolisten tcp -screen 0 "${E2E_SCREEN:-1280x1024}x24" \
     3>"$fd_file" >"$log" 2>&1 &
   E2E_X_PID=$!
   E2E_PIDS+=("$E2E_X_PID")
@@ -88,13 +91,29 @@ _e2e_try_x() {
   return 1
 }
 
+# With E2E_WM set: starts that window manager on the current server and waits until it has
+# taken the screen (it names its check window on the root). A machine without it cannot run
+# the test: status 77, which ctest reports as not run.
+_e2e_start_wm() {
+  [ -n "${E2E_WM:-}" ] || return 0
+  command -v "$E2E_WM" >/dev/null || { echo "e2e: not run: the window manager $E2E_WM is not installed" >&2; exit 77; }
+  local i
+  "$E2E_WM" --sm-disable >"$E2E_TMP/wm.$E2E_X_STARTS.log" 2>&1 &
+  E2E_PIDS+=($!)
+  for i in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.05
+  done
+  e2e_fail "the window manager $E2E_WM did not take the screen: $(tail -n 3 "$E2E_TMP/wm.$E2E_X_STARTS.log" | tr '\n' ' ')"
+}
+
 # Starts Xvfb (1280 x 1024, 24 bits) for this run, exporting DISPLAY and XAUTHORITY; a server
 # that does not come up answering is replaced, three times at most.
 e2e_start_x() {
   local attempt
   if [ -n "$E2E_X_PID" ]; then _e2e_stop "$E2E_X_PID"; E2E_X_PID=""; fi
   for attempt in 1 2 3; do
-    _e2e_try_x && return 0
+    _e2e_try_x && { _e2e_start_wm; return 0; }
     e2e_log "starting a fresh X server"
   done
   e2e_fail "no X server came up answering clients in 3 tries"
@@ -160,9 +179,16 @@ e2e_launch() {
     e2e_fail "$program showed no window on $DISPLAY"
   fi
   sleep 0.5
-  eval "$(xdotool getwindowgeometry --shell "$E2E_WIN")"
-  E2E_WX=$X
-  E2E_WY=$Y
+  e2e_client_origin "$E2E_WIN"
+}
+
+# e2e_client_origin WINDOW: sets E2E_WX/E2E_WY to where the window's client area lies on the
+# screen. (xdotool's own position adds the frame's offset a second time under a window manager.)
+e2e_client_origin() {
+  local info
+  info=$(xwininfo -id "$1")
+  E2E_WX=$(sed -nE 's/^ *Absolute upper-left X: *(-?[0-9]+).*/\1/p' <<<"$info")
+  E2E_WY=$(sed -nE 's/^ *Absolute upper-left Y: *(-?[0-9]+).*/\1/p' <<<"$info")
 }
 
 # Screenshot of the whole screen as a PNG file.
