@@ -1,5 +1,7 @@
 // Growth: fill, flood fill and filled ellipse on surfaces from a quarter of the drawing's
-// 1008 x 348 to sixteen times it (each side halved, kept, doubled, quadrupled). Each row
+// 1008 x 348 to sixteen times it (each side halved, kept, doubled, quadrupled), and the walks
+// down a column (an XOR line, a focus rectangle) on widths around 1024, 2048 and 4096, where
+// rows a power of two apart would fall into the same cache sets. Each row
 // prints per_pixel, the time over the pixels the operation touches, which stays level when
 // the cost is linear in them, and x_memset, the time over memset of the surface's bytes
 // measured in the same benchmark (memset itself slows once the surface outgrows the cache).
@@ -118,5 +120,49 @@ void BM_Growth_FilledEllipse(benchmark::State& state) {
     Report(state, s, Nanos(state, t0), static_cast<int64_t>(0.7853981633974483 * s.cx * s.cy));
 }
 BENCHMARK(BM_Growth_FilledEllipse)->DenseRange(0, 3);
+
+// Widths around the powers of two whose rows, unpadded, would be a multiple of 4096 bytes
+// apart. Each width is walked at a height of 1000 rows.
+constexpr int kColumnWidths[] = {1000, 1024, 1048, 2000, 2048, 2096, 4000, 4096, 4144};
+constexpr int kColumnHeight = 1000;
+
+// A vertical XOR line down the middle, drawn twice so the surface is as before: the walk a
+// rubber band's upright edges make.
+void BM_Growth_ColumnXorLine(benchmark::State& state) {
+    const TSize s{kColumnWidths[state.range(0)], kColumnHeight};
+    TBitmap bmp;
+    bmp.SetSize(s.cx, s.cy);
+    TCanvas& c = bmp.Canvas();
+    c.Pen.SetMode(pmXor);
+    c.Pen.SetColor(clWhite);
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            c.MoveTo(s.cx / 2, 0);
+            c.LineTo(s.cx / 2, s.cy);
+        }
+        benchmark::ClobberMemory();
+    }
+    Report(state, s, Nanos(state, t0), 2 * int64_t(s.cy));
+}
+BENCHMARK(BM_Growth_ColumnXorLine)->DenseRange(0, 8);
+
+// A focus rectangle over the whole surface, drawn twice: two long rows and two long columns.
+void BM_Growth_ColumnFocusRect(benchmark::State& state) {
+    const TSize s{kColumnWidths[state.range(0)], kColumnHeight};
+    TBitmap bmp;
+    bmp.SetSize(s.cx, s.cy);
+    TCanvas& c = bmp.Canvas();
+    const TRect r = Rect(1, 1, s.cx - 1, s.cy - 1);
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        c.DrawFocusRect(r);
+        c.DrawFocusRect(r);
+        benchmark::ClobberMemory();
+    }
+    // A focus rectangle sets every other pixel of its edges.
+    Report(state, s, Nanos(state, t0), 2 * int64_t(s.cx - 2 + s.cy - 2));
+}
+BENCHMARK(BM_Growth_ColumnFocusRect)->DenseRange(0, 8);
 
 }  // namespace

@@ -115,3 +115,15 @@ TEST(SurfaceStride, DrawingGivesTheTightPictureAndLeavesTheGapsAlone) {
         EXPECT_EQ(GapsTouched(spread), 0);
     }
 }
+
+// Rows a multiple of 2048 bytes apart fall into the same cache sets, so a walk down a column
+// would evict its own rows: no width gets such a stride, and the padding stays one cache line.
+TEST(SurfaceStride, NoWidthGetsRowsThatAliasInTheCache) {
+    for (int w = 1; w <= 8192; ++w) {
+        TSurface s;
+        s.Resize(w, 2, 0);
+        ASSERT_NE(s.StrideBytes() % 2048, 0u) << "width " << w;
+        ASSERT_GE(s.Stride(), w) << "width " << w;
+        ASSERT_LE(s.Stride() - w, 16) << "width " << w;
+    }
+}

@@ -41,8 +41,12 @@ public:
     const uint32_t* Data() const { return pixels_.data(); }
     TRect Bounds() const { return {0, 0, width_, height_}; }
     // Resizes keeping the content at the top left; new pixels take the fill colour. The rows
-    // are `stride` pixels apart, or the width apart when `stride` is less than the width.
+    // are `stride` pixels apart (never less than the width), or StrideFor(w) apart when no
+    // stride is given.
     void Resize(int w, int h, uint32_t fill, int stride = 0);
+    // The stride a surface w pixels wide gets: the width, padded where rows the width apart
+    // would alias in the cache.
+    static int StrideFor(int w);
     void Fill(uint32_t px);
 
 private:
