@@ -2,9 +2,9 @@
 // application is initialised and before its form is created: the name it goes by in error
 // boxes (the program's own, whatever its installed command is called), the menu entry that
 // the desktop ties its windows to (SUITE_DESKTOP_FILE_NAME, set with the entry by the install
-// rules), and the folder of the suite's installed data, found from the program's own file
-// (SUITE_DATA_FROM_PROGRAM, from the install layout) so that it is found under any prefix and
-// from the build tree. Only a program's main.cpp includes this.
+// rules) with the folder of the installed icon files (SUITE_ICONS_FROM_PROGRAM), and the folder
+// of the suite's installed data (SUITE_DATA_FROM_PROGRAM), both found from the program's own
+// file by the install layout, so that they are found under any prefix and from the build tree. Only a program's main.cpp includes this.
 #pragma once
 #include <string>
 #include "platform/files/ProgramFolder.h"
@@ -13,13 +13,16 @@
 #ifndef SUITE_DATA_FROM_PROGRAM
 #error "SUITE_DATA_FROM_PROGRAM: the path from the programs' folder to the suite's data folder"
 #endif
+#ifndef SUITE_ICONS_FROM_PROGRAM
+#error "SUITE_ICONS_FROM_PROGRAM: the path from the programs' folder to the installed icon files"
+#endif
 #ifndef SUITE_DESKTOP_FILE_NAME
 #error "SUITE_DESKTOP_FILE_NAME: the program's menu entry, without .desktop"
 #endif
 
 inline void IntroduceSuiteProgram(const std::string& name) {
     Application->SetTitle(name);
-    Application->SetDesktopFileName(SUITE_DESKTOP_FILE_NAME);
+    Application->SetDesktopFileName(SUITE_DESKTOP_FILE_NAME, FolderFromProgram(SUITE_ICONS_FROM_PROGRAM));
     Application->SetDataFolder(FolderFromProgram(SUITE_DATA_FROM_PROGRAM));
 }
 

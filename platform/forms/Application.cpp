@@ -61,6 +61,18 @@ void LoadDesktopPalette() {
     set(COLOR_3DDKSHADOW, QPalette::Active, QPalette::Shadow);
     set(COLOR_3DLIGHT, QPalette::Active, QPalette::Midlight);
 }
+// The icon theme's icon of that name; without one (no theme installed, or none that has it),
+// every size of it found among the icon files of `folder`.
+QIcon WindowIcon(const std::string& name, const std::string& folder) {
+    QIcon icon = QIcon::fromTheme(QString::fromStdString(name));
+    if (!icon.isNull() || folder.empty()) return icon;
+    std::error_code ec;
+    for (const auto& size : std::filesystem::directory_iterator(folder, ec)) {
+        const auto file = size.path() / "apps" / (name + ".png");
+        if (std::filesystem::is_regular_file(file, ec)) icon.addFile(QString::fromStdString(file.string()));
+    }
+    return icon;
+}
 }  // namespace
 
 TApplication* const Application = &theApplication;
@@ -120,11 +132,11 @@ void TApplication::StartCallsFromOptions() {
 
 bool TApplication::Initialized() const { return qtApp != nullptr; }
 
-void TApplication::SetDesktopFileName(const std::string& name) {
+void TApplication::SetDesktopFileName(const std::string& name, const std::string& iconFolder) {
     QGuiApplication::setDesktopFileName(QString::fromStdString(name));
     // The installed menu entry's icon, by the same name, becomes every window's icon, so that
     // window lists show it too where they do not match the window to its entry.
-    const QIcon icon = QIcon::fromTheme(QString::fromStdString(name));
+    const QIcon icon = WindowIcon(name, iconFolder);
     if (!icon.isNull()) QApplication::setWindowIcon(icon);
 }
 

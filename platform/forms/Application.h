@@ -56,8 +56,10 @@ public:
 
     // The name of the program's menu entry: its desktop file's name without ".desktop". The
     // desktop ties the program's windows to that entry (and its icon) by it. Set it before the
-    // first form is shown.
-    void SetDesktopFileName(const std::string& name);
+    // first form is shown. The windows' own icon is the icon theme's icon of that name, else
+    // the PNG files of that name in `iconFolder`, laid out as an icon theme's folder is
+    // ("48x48/apps/NAME.png"): the installed files, found without any icon theme.
+    void SetDesktopFileName(const std::string& name, const std::string& iconFolder = {});
 
     // The one entry of every event handler: runs `handler` and reports what it throws. When
     // the outermost handler returns, what the handlers drew goes to the screen.

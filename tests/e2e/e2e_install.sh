@@ -31,6 +31,16 @@ installed_check_tree "$prefix"
 e2e_start_x
 installed_start_each "$prefix"
 
+# Without an icon theme that holds the icons (a system without hicolor-icon-theme: here no
+# data folder of the desktop's has the installed tree), each window's icon comes from the
+# installed icon files all the same.
+for e in "$prefix"/share/applications/org.zubtalk.*.desktop; do
+  INSTALLED_XDG_DATA_DIRS="$E2E_TMP/no icon theme" installed_start_entry "$e" "$prefix"
+  installed_wait_window "$INSTALLED_PID" "$INSTALLED_CAPTION" || e2e_fail "$(basename "$e") did not start without an icon theme"
+  installed_expect_icon "$(xdotool search --onlyvisible --pid "$INSTALLED_PID" | head -n1)" "$(basename "$e") without an icon theme"
+  kill "$INSTALLED_PID"; wait "$INSTALLED_PID" 2>/dev/null || true
+done
+
 # A damaged installed logo is reported in the error box (captioned with the program's name),
 # and the window follows once it is closed.
 printf 'BM and nothing more' >"$prefix/share/$INSTALLED_DATA/Zub_80x40.bmp"
@@ -49,4 +59,4 @@ installed_start_entry "$prefix/share/applications/org.zubtalk.trio.desktop" "$pr
 installed_wait_window "$INSTALLED_PID" "Trio" || e2e_fail "a missing installed pattern gave no error box alone"
 kill "$INSTALLED_PID"; wait "$INSTALLED_PID" 2>/dev/null || true
 
-echo "e2e_install: installed twice under a prefix with spaces; 4 entries, their icons and metadata valid; each program started from its entry with no error box, Tinker with its logo; a damaged installed logo and a missing pattern reported"
+echo "e2e_install: installed twice under a prefix with spaces; 4 entries, their icons and metadata valid; each program started from its entry with no error box, Tinker with its logo, each with its icon without an icon theme; a damaged installed logo and a missing pattern reported"

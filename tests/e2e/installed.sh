@@ -12,6 +12,18 @@ INSTALLED_DATA=zub-canvas-demos
 
 installed_value() { sed -n "s/^$2=//p" "$1" | head -n1; }
 
+# installed_one_main_category ENTRY: a menu lists a program under each main category of its
+# entry, so an entry names exactly one.
+INSTALLED_MAIN_CATEGORIES="AudioVideo Audio Video Development Education Game Graphics Network Office Science Settings System Utility"
+installed_one_main_category() {
+  local categories main=() c
+  categories=$(installed_value "$1" Categories)
+  for c in ${categories//;/ }; do
+    [[ " $INSTALLED_MAIN_CATEGORIES " == *" $c "* ]] && main+=("$c")
+  done
+  [ "${#main[@]}" -eq 1 ] || e2e_fail "$(basename "$1") has ${#main[@]} main categories (${main[*]:-none}) in $categories"
+}
+
 installed_check_tree() {
   local prefix="$1" root entries e id key command icon s png meta d
   root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -24,11 +36,12 @@ installed_check_tree() {
     cmp -s "$prefix/share/$INSTALLED_DATA/$d" "$root/assets/$d" || e2e_fail "share/$INSTALLED_DATA/$d is not the asset"
   done
   for e in "${entries[@]}"; do
-    # (Graphics and Education are both main categories: a hint, not a warning or an error.)
+    # Hints count too: two main categories, for one, are only a hint, and list the program twice.
     desktop-file-validate "$e" >"$E2E_TMP/dfv.log" 2>&1 || { cat "$E2E_TMP/dfv.log"; e2e_fail "desktop-file-validate failed on $e"; }
+    [ ! -s "$E2E_TMP/dfv.log" ] || { cat "$E2E_TMP/dfv.log"; e2e_fail "desktop-file-validate has remarks on $e"; }
     id=$(basename "$e" .desktop)
     for key in Name Comment Exec Icon; do [ -n "$(installed_value "$e" $key)" ] || e2e_fail "$id has no $key"; done
-    [ "$(installed_value "$e" Categories)" = "Graphics;Education;" ] || e2e_fail "$id's categories are $(installed_value "$e" Categories)"
+    installed_one_main_category "$e"
     command=$(installed_value "$e" Exec)
     [[ "$command" =~ ^zub-[a-z]+$ ]] || e2e_fail "$id's command '$command' is not zub- and a lower-case name"
     [ -x "$prefix/bin/$command" ] || e2e_fail "$id's command $command is not installed"
@@ -52,7 +65,7 @@ installed_check_tree() {
 
 # installed_start_entry ENTRY PREFIX [ROOT]: runs the entry's Exec as a menu would, from an
 # empty home folder, with PREFIX/bin on the path (inside the chroot ROOT when given); sets
-# INSTALLED_PID.
+# INSTALLED_PID. INSTALLED_XDG_DATA_DIRS, when set, replaces the desktop's data folders.
 installed_start_entry() {
   local entry="$1" prefix="$2" chroot="${3:-}" name home log
   name=$(basename "$entry" .desktop)
@@ -61,7 +74,7 @@ installed_start_entry() {
     home="$E2E_TMP/home $name"
     rm -rf "$home"; mkdir -p "$home"
     # The desktop's data folders include the prefix, as a session that shows its entries has them.
-    (cd "$home" && HOME="$home" PATH="$prefix/bin:$PATH" XDG_DATA_DIRS="$prefix/share:/usr/local/share:/usr/share" exec sh -c "exec $(installed_value "$entry" Exec)") >"$log" 2>&1 &
+    (cd "$home" && HOME="$home" PATH="$prefix/bin:$PATH" XDG_DATA_DIRS="${INSTALLED_XDG_DATA_DIRS:-$prefix/share:/usr/local/share:/usr/share}" exec sh -c "exec $(installed_value "$entry" Exec)") >"$log" 2>&1 &
   else
     home="/tmp/home $name"
     rm -rf "$chroot$home"; mkdir -p "$chroot$home"
@@ -128,6 +141,17 @@ installed_expect_logo() {
   [ "$checked" -ge 5 ] || e2e_fail "only $checked logo pixels to check"
 }
 
+# installed_expect_icon WINDOW WHAT: the window has an icon of its own (window lists that do not
+# match the class to an entry show it) within 15 s.
+installed_expect_icon() {
+  local tries=0
+  until xprop -id "$1" _NET_WM_ICON | grep -q 'Icon ('; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 150 ] || e2e_fail "$2's window has no icon after 15 s"
+    sleep 0.1
+  done
+}
+
 installed_start_each() {
   local prefix="$1" chroot="${2:-}" e
   for e in "$chroot$prefix"/share/applications/org.zubtalk.*.desktop; do
@@ -140,13 +164,7 @@ installed_start_each() {
     class=$(xprop -id "$win" WM_CLASS | sed 's/^WM_CLASS(STRING) = //')
     [ "$class" = "\"$(installed_value "$e" StartupWMClass)\", \"$(installed_value "$e" StartupWMClass)\"" ] ||
       e2e_fail "$(basename "$e")'s window has the class $class, not its StartupWMClass"
-    # Window lists that do not match the class to an entry show the window's own icon.
-    local tries=0
-    until xprop -id "$win" _NET_WM_ICON | grep -q 'Icon ('; do
-      tries=$((tries + 1))
-      [ "$tries" -lt 150 ] || e2e_fail "$(basename "$e")'s window has no icon after 15 s"
-      sleep 0.1
-    done
+    installed_expect_icon "$win" "$(basename "$e")"
     [[ "$e" == *tinker* ]] && installed_expect_logo "$INSTALLED_PID" "$chroot$prefix/share/$INSTALLED_DATA/Zub_80x40.bmp"
     kill "$INSTALLED_PID"
     wait "$INSTALLED_PID" 2>/dev/null || true
