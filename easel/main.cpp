@@ -1,4 +1,6 @@
 #include "easel/F_Easel.h"
+#include "platform/files/InterruptedSaves.h"
 #include "suite/SuiteProgram.h"
 
-int main(int argc, char** argv) { return RunSuiteProgram(argc, argv, "Easel", frmEasel); }
+// Easel is the program that saves: at its start it tells of saves in place that did not finish.
+int main(int argc, char** argv) { return RunSuiteProgram(argc, argv, "Easel", frmEasel, ReportInterruptedSaves); }

@@ -26,12 +26,14 @@ inline void IntroduceSuiteProgram(const std::string& name) {
     Application->SetDataFolder(FolderFromProgram(SUITE_DATA_FROM_PROGRAM));
 }
 
-// A program's whole run: the application initialised, the program introduced, its form created
-// and shown, and the events handled until the form closes.
+// A program's whole run: the application initialised, the program introduced, `atStart` run
+// (when given) before its form is created, the form created and shown, and the events handled
+// until the form closes.
 template <class Form>
-int RunSuiteProgram(int argc, char** argv, const std::string& name, Form*& form) {
+int RunSuiteProgram(int argc, char** argv, const std::string& name, Form*& form, void (*atStart)() = nullptr) {
     Application->Initialize(argc, argv);
     IntroduceSuiteProgram(name);
+    if (atStart != nullptr) atStart();
     Application->CreateForm(form);
     Application->Run();
     return 0;

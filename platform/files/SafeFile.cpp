@@ -5,8 +5,9 @@
 //                           the old mode, then
 //     rename -> folder/name atomic: readers see the old file or the new one, never a part
 //   rewrite in place (a file with other hard links, or in a folder we may not write):
-//     the new content is complete in memory and its space reserved on the disc before the
-//     first old byte changes; then it is written over the old, cut to length and fsync'ed.
+//     the old content copied whole to a backup and recorded (SaveBackup.h), the new content's
+//     space reserved on the disc, then it is written over the old, cut to length and fsync'ed;
+//     the backup goes last. A save killed in between leaves the record for the next start.
 //
 // A temporary carries an exclusive flock from before it has a name until it is renamed, so a
 // temporary nobody holds locked was left by a save that was killed; each save removes those of
@@ -21,6 +22,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include "platform/files/FileAttributes.h"
+#include "platform/files/SaveBackup.h"
 #include "platform/files/SavePath.h"
 #include "toolkit/canvas/Exceptions.h"
 
@@ -160,6 +163,9 @@ void ReplaceByRename(const std::string& path, const std::string& target, const s
             (void)::fchown(tmp.file.fd, old.st_uid, old.st_gid);
     }
     if (::fchmod(tmp.file.fd, mode) != 0) throw EFCreateError(path);
+    // "attributes": the replaced file's extended attributes and access lists, after the mode,
+    // which would otherwise rewrite the access list's mask.
+    if (exists) CopyExtendedAttributes(target, tmp.file.fd);
     // "flush": a full disc or an I/O error on a deferred write shows up here.
     if (!Sync(tmp.file.fd)) throw EWriteError();
     if (!tmp.Name()) throw EFCreateError(path);
@@ -177,25 +183,42 @@ void ReplaceByRename(const std::string& path, const std::string& target, const s
     Fd dir;
     dir.fd = ::open(tmp.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir.fd >= 0) (void)::fsync(dir.fd);
+    // A copy an interrupted in-place save kept of this name is of a file that is gone now.
+    if (exists) ForgetInterruptedSave(AbsolutePathOf(target));
 }
 
 // The same file, rewritten: every name of it sees the new content. The content is complete in
 // memory before the file is opened, and the disc space it needs is reserved first, so a full
-// disc fails the save before the first old byte changes.
-void RewriteInPlace(const std::string& path, const std::string& target, const std::vector<uint8_t>& bytes) {
+// disc fails the save before the first old byte changes. Before that first byte changes, the old
+// content is kept whole in a backup that a later start finds (SaveBackup.h); it goes only once
+// the new content is on the disc. A rewrite that fails part way puts the old content back.
+void RewriteInPlace(const std::string& path, const std::string& target, const std::vector<uint8_t>& bytes,
+                    bool folderWritable) {
     Fd f;
-    f.fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    f.fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (f.fd < 0) throw EFCreateError(path);
+    // "keep": without a whole copy of the old content there is no safe way to write over it.
+    TInPlaceBackup backup;
+    if (!backup.Keep(f.fd, AbsolutePathOf(target), folderWritable, bytes)) throw EFCreateError(path);
     if (!bytes.empty()) {
         const int err = ::posix_fallocate(f.fd, 0, static_cast<off_t>(bytes.size()));
         if (err != 0 && err != EOPNOTSUPP && err != EINVAL) {
+            backup.Discard();  // nothing was written yet
             if (IsWriteFailure(err)) throw EWriteError();
             throw EFCreateError(path);
         }
     }
-    if (!WriteAll(f.fd, bytes)) throw EWriteError();
-    if (::ftruncate(f.fd, static_cast<off_t>(bytes.size())) != 0) throw EWriteError();
-    if (!Sync(f.fd)) throw EWriteError();
+    // "rewrite": over the old bytes, cut to length, on the disc.
+    const bool written = ::lseek(f.fd, 0, SEEK_SET) == 0 && WriteAll(f.fd, bytes) &&
+                         ::ftruncate(f.fd, static_cast<off_t>(bytes.size())) == 0 && Sync(f.fd);
+    if (!written) {
+        // The old content back in its place; if even that fails, the backup and its record stay
+        // for the next start to report.
+        if (backup.RestoreInto(f.fd)) backup.Discard();
+        throw EWriteError();
+    }
+    // "discard": only now that the new content is on the disc.
+    backup.Discard();
     if (::close(f.Release()) != 0 && errno != EINTR) throw EWriteError();
 }
 
@@ -223,7 +246,7 @@ void WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& byt
     // A rename would give this name a new file and leave the other names with the old one; and
     // without a writable folder there is nothing to rename in. Both rewrite the file itself.
     if (exists && (old.st_nlink > 1 || !folderWritable)) {
-        RewriteInPlace(path, target, bytes);
+        RewriteInPlace(path, target, bytes, folderWritable);
         return;
     }
     if (folderWritable) RemoveAbandonedTemporaries(folder, NameOf(target));

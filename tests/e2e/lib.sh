@@ -20,6 +20,8 @@ unset WAYLAND_DISPLAY || true
 
 E2E_PIDS=()
 E2E_TMP=$(mktemp -d)
+# The programs' state folder (backups of in-place saves) is this run's own.
+export XDG_STATE_HOME="$E2E_TMP/state"
 E2E_X_PID=""
 E2E_X_STARTS=0
 e2e_cleanup() {

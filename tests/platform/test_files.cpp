@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
@@ -141,6 +142,50 @@ TEST_F(SafeFileTest, UnwritableFolderIsRefused) {
     EXPECT_EQ(MessageOf<EFCreateError>([&] { WriteFileReplacing(target, Bytes("new")); }),
               "Cannot create file " + target);
     EXPECT_FALSE(fs::exists(target));
+}
+
+// An access list in the kernel's form (system.posix_acl_access): the owner, one more user, the
+// owning group, the mask and others, with their rwx bits.
+std::string AccessList(uint32_t user, int userBits, int maskBits) {
+    std::string acl;
+    const auto put = [&acl](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) acl += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    put(2, 4);  // version
+    const struct { uint16_t tag, perm; uint32_t id; } entries[] = {
+        {0x01, 6, 0xFFFFFFFF}, {0x02, static_cast<uint16_t>(userBits), user}, {0x04, 4, 0xFFFFFFFF},
+        {0x10, static_cast<uint16_t>(maskBits), 0xFFFFFFFF}, {0x20, 4, 0xFFFFFFFF}};
+    for (const auto& e : entries) {
+        put(e.tag, 2);
+        put(e.perm, 2);
+        put(e.id, 4);
+    }
+    return acl;
+}
+
+std::string AttributeOf(const fs::path& p, const char* name) {
+    char value[256];
+    const ssize_t n = ::getxattr(p.c_str(), name, value, sizeof value);
+    return n < 0 ? std::string("(none)") : std::string(value, static_cast<size_t>(n));
+}
+
+// The replaced file's extended attributes and access list go with its name to the new file.
+TEST_F(SafeFileTest, ReplacingKeepsExtendedAttributesAndTheAccessList) {
+    const fs::path target = dir / "old.bmp";
+    WriteAll(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    if (::setxattr(target.c_str(), "user.origin", "scanner 7", 9, 0) != 0)
+        GTEST_SKIP() << "this file system keeps no user attributes";
+    const std::string acl = AccessList(4242, 6, 6);
+    const bool withAcl = ::setxattr(target.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
+    WriteFileReplacing(target, Bytes("new"));
+    EXPECT_EQ(ReadAll(target), "new");
+    EXPECT_EQ(AttributeOf(target, "user.origin"), "scanner 7");
+    if (withAcl) {
+        EXPECT_EQ(AttributeOf(target, "system.posix_acl_access"), acl);
+        EXPECT_EQ(ModeOf(target), 0664u) << "the mask shows as the group's bits";
+    }
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"old.bmp"});
 }
 
 // A disc that fills up part way: a 64 KiB tmpfs holding the old file.

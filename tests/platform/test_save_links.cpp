@@ -135,6 +135,7 @@ TEST_F(SaveLinksTest, WritableFileInAnUnwritableFolderIsRewrittenInPlace) {
     if (root) {
         ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
         ASSERT_EQ(::chown(target.c_str(), nobody, nobody), 0);
+        ASSERT_EQ(::chown(state.c_str(), nobody, nobody), 0);
     }
     ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
     ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
