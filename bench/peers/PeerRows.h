@@ -12,11 +12,12 @@ namespace peers {
 // row is quoted in microseconds and as how many times faster than a peer).
 enum class Base { Memset, Memcpy, Micros };
 
-// The goal of a row beside the aim of every row (ahead of every peer): at most `limit` times
-// the base, or at least `limit` times faster than the peer `than`.
+// A goal of a row beside the aim of every row (ahead of every peer): at most `limit` times
+// the base; at least `limit` times faster than the peer `than`; or at most `limit` times the
+// canvas's time of the row `than` (a floor, or another row doing the same pixels).
 struct Goal {
-    enum Kind { None, AtMost, FasterThan } kind = None;
-    double limit = 0;
+    enum Kind { AtMost, FasterThan, WithinRow } kind;
+    double limit;
     const char* than = "";
 };
 
@@ -24,8 +25,20 @@ struct Row {
     const char* key;
     const char* title;
     Base base;
-    Goal goal;
+    std::vector<Goal> goals;  // every row has at least one
 };
+
+// A floor row's ways are registered as "key/way"; its time is the fastest of them (and, for
+// `alsoBase`, of the base itself).
+struct Floor {
+    const char* key;
+    const char* title;
+    Base base;
+    bool alsoBase;
+};
+
+// The floors, printed after the rows.
+const std::vector<Floor>& Floors();
 
 // Every row, in the order printed.
 const std::vector<Row>& Rows();
@@ -38,6 +51,7 @@ void Add(const std::string& key, const std::string& who, std::function<void(benc
 
 // Each side registers its runs.
 void AddBaselines();
+void AddFloors();
 void AddCanvas();
 void AddPixman();
 void AddCairo();

@@ -43,16 +43,17 @@ void Paint(benchmark::State& state, Surface& dst, cairo_surface_t* src, cairo_op
 }
 
 // Each line stroked on its own, as a program draws them; dotted lines with painted gaps are a
-// solid stroke in the gap colour under the dashes.
-void Lines(benchmark::State& state, bool dotted) {
+// solid stroke in the gap colour under the dashes; with clear gaps the dashes alone.
+void Lines(benchmark::State& state, bool dotted, bool clearGaps = false) {
     Surface dst;
     cairo_t* cr = dst.cr;
     cairo_set_line_width(cr, 1);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     const double dash[1] = {3};
+    if (dotted && clearGaps) cairo_set_dash(cr, dash, 1, 0);
     for (auto _ : state) {
         for (const Segment& g : RandomSegments()) {
-            if (dotted) {
+            if (dotted && !clearGaps) {
                 cairo_set_dash(cr, nullptr, 0, 0);
                 SetColour(cr, kGapPixel);
                 cairo_move_to(cr, g.x0 + 0.5, g.y0 + 0.5);
@@ -130,6 +131,7 @@ void AddCairo() {
     });
     Add("lines", "cairo", [](benchmark::State& state) { Lines(state, false); });
     Add("dotted", "cairo", [](benchmark::State& state) { Lines(state, true); });
+    Add("dotted_clear", "cairo", [](benchmark::State& state) { Lines(state, true, true); });
     Add("far_line", "cairo", [](benchmark::State& state) {
         Surface dst;
         cairo_set_line_width(dst.cr, 1);

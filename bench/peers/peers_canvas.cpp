@@ -17,7 +17,7 @@ void Load(TBitmap& bmp, const std::vector<uint32_t>& px) {
     std::memcpy(bmp.ScanLine(0), px.data(), kBytes);
 }
 
-void Lines(benchmark::State& state, TPenStyle style, TPenMode mode) {
+void Lines(benchmark::State& state, TPenStyle style, TPenMode mode, bool clearGaps = false) {
     TBitmap bmp;
     bmp.SetSize(W, H);
     TCanvas& c = bmp.Canvas();
@@ -25,6 +25,7 @@ void Lines(benchmark::State& state, TPenStyle style, TPenMode mode) {
     c.Pen.SetMode(mode);
     c.Pen.SetColor(ColourOf(kPenPixel));
     c.Brush.SetColor(ColourOf(kGapPixel));  // a solid brush: the gaps of a styled pen are painted
+    if (clearGaps) c.Brush.SetStyle(bsClear);  // a clear brush: they are left as they are
     for (auto _ : state) {
         for (const Segment& g : RandomSegments()) {
             c.MoveTo(g.x0, g.y0);
@@ -80,6 +81,7 @@ void AddCanvas() {
     Add("key_noisy", "canvas", [](benchmark::State& state) { KeyDraw(state, true); });
     Add("lines", "canvas", [](benchmark::State& state) { Lines(state, psSolid, pmCopy); });
     Add("dotted", "canvas", [](benchmark::State& state) { Lines(state, psDot, pmCopy); });
+    Add("dotted_clear", "canvas", [](benchmark::State& state) { Lines(state, psDot, pmCopy, true); });
     Add("xor_lines", "canvas", [](benchmark::State& state) { Lines(state, psSolid, pmXor); });
     Add("far_line", "canvas", [](benchmark::State& state) {
         TBitmap bmp;

@@ -37,15 +37,15 @@ void Blit(benchmark::State& state, const QImage& src, QPainter::CompositionMode 
     }
 }
 
-enum class LineKind { Solid, Dotted, Xor };
+enum class LineKind { Solid, Dotted, DottedClear, Xor };
 
 void Lines(benchmark::State& state, LineKind kind) {
     QImage dst = White();
     QPainter p(&dst);
     QPen pen{QColor::fromRgb(kPenPixel), 1};
     pen.setCapStyle(Qt::FlatCap);
+    if (kind == LineKind::Dotted || kind == LineKind::DottedClear) pen.setDashPattern({3, 3});
     if (kind == LineKind::Dotted) {
-        pen.setDashPattern({3, 3});
         p.setBackgroundMode(Qt::OpaqueMode);
         p.setBackground(QColor::fromRgb(kGapPixel));
     }
@@ -101,6 +101,7 @@ void AddQt() {
     });
     Add("lines", "qt", [](benchmark::State& state) { Lines(state, LineKind::Solid); });
     Add("dotted", "qt", [](benchmark::State& state) { Lines(state, LineKind::Dotted); });
+    Add("dotted_clear", "qt", [](benchmark::State& state) { Lines(state, LineKind::DottedClear); });
     Add("xor_lines", "qt", [](benchmark::State& state) { Lines(state, LineKind::Xor); });
     Add("far_line", "qt", [](benchmark::State& state) {
         QImage dst = White();
