@@ -30,15 +30,31 @@ void Stroke(TCanvas& canvas, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 }
 
 
-// Stores n copies of px. The C library's wide-character fill stores 32-bit units with the
-// widest stores the processor has, faster than a loop compiled for the baseline processor.
-void FillRun(uint32_t* d, size_t n, uint32_t px) {
-    if constexpr (sizeof(wchar_t) == sizeof(uint32_t)) {
-        std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(px), n);
-    } else {
-        std::fill(d, d + n, px);
-    }
+// Stores n copies of px. Rows of a drawing are filled with vector stores: the processor's
+// string store, which the C library's fills use at this length, starts slower and is slower
+// on some processors than plain stores of 256 bits. Without 256-bit vectors, the C library's
+// wide-character fill, which stores 32-bit units with the widest stores the processor has.
+#if defined(__x86_64__)
+__attribute__((target("default"))) void FillRun(uint32_t* d, size_t n, uint32_t px) {
+    std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(px), n);
 }
+
+__attribute__((target("avx2"))) void FillRun(uint32_t* d, size_t n, uint32_t px) {
+    if (n < 8) {
+        for (size_t i = 0; i < n; ++i) d[i] = px;
+        return;
+    }
+    const __m256i v = _mm256_set1_epi32(static_cast<int>(px));
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32)
+        for (size_t j = 0; j < 32; j += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + j), v);
+    for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), v);
+    // The last (partial) vector ends where the run ends, over the one before.
+    if (i < n) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 8), v);
+}
+#else
+void FillRun(uint32_t* d, size_t n, uint32_t px) { std::fill(d, d + n, px); }
+#endif
 
 // BlendColour from one colour to another, for fraction after fraction, with each channel's
 // start and difference converted once (see GradientColour).
@@ -411,10 +427,10 @@ bool PlainGradient(TCanvas& canvas, const TRect& rect, const GradientMix& mix, i
     if (left >= right || top >= bottom) return true;  // nothing visible: nothing drawn or reported
     const int32_t first = horizontal ? left - rect.Left : top - rect.Top;
     const int32_t count = horizontal ? right - left : bottom - top;
-    std::vector<TColor> colours(static_cast<size_t>(count));
-    int32_t made = 0;
-    mix.Colours(first, count, steps, colours.data(), made);
     if (horizontal) {
+        std::vector<TColor> colours(static_cast<size_t>(count));
+        int32_t made = 0;
+        mix.Colours(first, count, steps, colours.data(), made);
         // Every row gets the same pixels: one row of them, copied down.
         RowSource source(static_cast<size_t>(count));
         for (size_t i = 0; i < colours.size(); ++i) source.Set(i, PixelOf(colours[i]));
@@ -429,12 +445,16 @@ bool PlainGradient(TCanvas& canvas, const TRect& rect, const GradientMix& mix, i
             }
         }
     } else {
+        // Each row's colour is worked out on its own, just before its row is stored: its
+        // division overlaps the stores of the row before, and the rows cost what filling them
+        // costs. (Plain colours below 2^21 steps: the mix cannot fail.)
         const size_t n = static_cast<size_t>(right - left);
         for (int32_t i = 0; i < count; ++i) {
             const int32_t y = top + i;
-            FillRun(surface.ScanLine(y) + left, n, PixelOf(colours[static_cast<size_t>(i)]));
+            const TColor colour = mix(GradientFraction(first + i, steps));
+            FillRun(surface.ScanLine(y) + left, n, PixelOf(colour));
             if (canvas.OnChange) {
-                canvas.Pen.SetColor(colours[static_cast<size_t>(i)]);
+                canvas.Pen.SetColor(colour);
                 canvas.Changed({left, y, right, y + 1});
             }
         }

@@ -104,17 +104,13 @@ __attribute__((target("avx2"))) void KeyedRow(uint32_t* d, const uint32_t* s, in
 void KeyedRow(uint32_t* d, const uint32_t* s, int count, uint32_t key) { raster::KeyedRowBaseline(d, s, count, key); }
 #endif
 
-// Copies a block of `rows` rows of `count` pixels between two different surfaces; rows that
-// run on one from the other in both (whole rows of surfaces with nothing between their rows)
-// are one copy.
+// Copies a block of `rows` rows of `count` pixels between two different surfaces, a row at a
+// time even where the rows run on one from the other: one copy of a whole drawing is past the
+// C library's threshold for stores that bypass the cache, which makes it slower than its rows
+// copied one by one (by 5 % here and 7-8 % on another processor) when the pixels are used next.
 void CopyBlock(TSurface& to, int64_t toX, int64_t toY, const TSurface& from, int64_t fromX, int64_t fromY,
                int64_t count, int64_t rows) {
     const size_t bytes = static_cast<size_t>(count) * 4;
-    if (count == to.Stride() && count == from.Stride()) {
-        std::memcpy(to.ScanLine(static_cast<int>(toY)), from.ScanLine(static_cast<int>(fromY)),
-                    bytes * static_cast<size_t>(rows));
-        return;
-    }
     for (int64_t r = 0; r < rows; ++r)
         std::memcpy(to.ScanLine(static_cast<int>(toY + r)) + toX, from.ScanLine(static_cast<int>(fromY + r)) + fromX,
                     bytes);
