@@ -126,7 +126,7 @@ BENCHMARK(BM_CallsOff_ScreenRubberBandStep)->UseRealTime();
 // written to /dev/null.
 class Tracing {
 public:
-    Tracing() : fd_(open("/dev/null", O_WRONLY)), trace_(fd_) {
+    Tracing() : fd_(open("/dev/null", O_WRONLY)), trace_(fd_, "bench") {
         recorder_.AddSink(&trace_);
         recorder_.Start();
     }

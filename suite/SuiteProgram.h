@@ -8,6 +8,7 @@
 #pragma once
 #include <string>
 #include "platform/files/ProgramFolder.h"
+#include "platform/files/StandardDescriptors.h"
 #include "platform/forms/Forms.h"
 
 #ifndef SUITE_DATA_FROM_PROGRAM
@@ -26,11 +27,13 @@ inline void IntroduceSuiteProgram(const std::string& name) {
     Application->SetDataFolder(FolderFromProgram(SUITE_DATA_FROM_PROGRAM));
 }
 
-// A program's whole run: the application initialised, the program introduced, `atStart` run
-// (when given) before its form is created, the form created and shown, and the events handled
-// until the form closes.
+// A program's whole run: closed standard descriptors opened on /dev/null before anything else
+// opens one, the application initialised, the program introduced, `atStart` run (when given)
+// before its form is created, the form created and shown, and the events handled until the
+// form closes.
 template <class Form>
 int RunSuiteProgram(int argc, char** argv, const std::string& name, Form*& form, void (*atStart)() = nullptr) {
+    GuardStandardDescriptors();
     Application->Initialize(argc, argv);
     IntroduceSuiteProgram(name);
     if (atStart != nullptr) atStart();

@@ -44,8 +44,12 @@ TCallSession& TCallSession::Instance() {
 }
 
 void TCallSession::Start(const TCallOptions& options) {
-    if (options.trace && !trace_) {
-        trace_ = std::make_unique<TCallTrace>(STDOUT_FILENO);
+    std::string why;
+    if (options.trace && !trace_ && !TCallTrace::CanWriteTo(STDOUT_FILENO, why)) {
+        const std::string warning = Application->Title() + ": " + why + ": the trace is off\n";
+        (void)!::write(STDERR_FILENO, warning.data(), warning.size());
+    } else if (options.trace && !trace_) {
+        trace_ = std::make_unique<TCallTrace>(STDOUT_FILENO, Application->Title());
         trace_->OnEnded = [this] { Update(); };
         recorder_.AddSink(trace_.get());
     }

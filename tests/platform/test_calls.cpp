@@ -6,8 +6,12 @@
 #include <QClipboard>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -158,33 +162,178 @@ public:
     TCallGroup last;
 };
 
+// Standard error, read back: the messages the trace gives on its own.
+class StderrCapture {
+public:
+    StderrCapture() : file_(std::tmpfile()), saved_(dup(STDERR_FILENO)) { dup2(fileno(file_), STDERR_FILENO); }
+    ~StderrCapture() {
+        Restore();
+        std::fclose(file_);
+    }
+    void Restore() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+    }
+    std::string Text() {
+        std::string out;
+        std::rewind(file_);
+        for (int ch; (ch = std::fgetc(file_)) != EOF;) out += static_cast<char>(ch);
+        return out;
+    }
+
+private:
+    FILE* file_;
+    int saved_;
+};
+
+std::string ReadAvailable(int fd) {
+    std::string out;
+    char buf[65536];
+    const int flags = fcntl(fd, F_GETFL);
+    fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    fcntl(fd, F_SETFL, flags);
+    return out;
+}
+
 TEST(CallTrace, EachRunIsWrittenAsItEndsAndAGoneReaderEndsOnlyTheTrace) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    TCallTrace trace(fds[1]);
-    int ended = 0;
-    trace.OnEnded = [&] { ++ended; };
-    GroupMaker make;
-    TCallGroup g;
+    StderrCapture err;
     {
-        const TCallGroupScope group("pntOnScreenMouseMove");
-        make.drawing.Canvas().DrawFocusRect(Rect(1, 2, 3, 4));
+        TCallTrace trace(fds[1], "Probe");
+        int ended = 0;
+        trace.OnEnded = [&] { ++ended; };
+        GroupMaker make;
+        {
+            const TCallGroupScope group("pntOnScreenMouseMove");
+            make.drawing.Canvas().DrawFocusRect(Rect(1, 2, 3, 4));
+        }
+        const TCallGroup first = make.last;
+        {
+            const TCallGroupScope group("pntOnScreenMouseMove");
+            make.drawing.Canvas().DrawFocusRect(Rect(1, 2, 3, 4));
+        }
+        trace.GroupDone(first);
+        trace.GroupDone(make.last);
+        ASSERT_TRUE(trace.WaitWritten(5000));
+        EXPECT_EQ(ReadAvailable(fds[0]),
+                  "pntOnScreenMouseMove\n  bmpDrawing.Canvas.DrawFocusRect(Rect(1, 2, 3, 4))\n"
+                  "pntOnScreenMouseMove (\u00D72)\n  bmpDrawing.Canvas.DrawFocusRect(Rect(1, 2, 3, 4))\n");
+        close(fds[0]);
+        // The reader has gone: the write fails instead of ending the program.
+        trace.GroupDone(make.last);
+        trace.WaitWritten(5000);
+        EXPECT_FALSE(trace.Writing());
+        trace.GroupDone(make.last);
+        trace.GroupDone(make.last);
+        EXPECT_EQ(ended, 1);
     }
-    trace.GroupDone(make.last);
-    trace.GroupDone(make.last);
-    char buf[512] = {};
-    const ssize_t n = read(fds[0], buf, sizeof buf - 1);
-    ASSERT_GT(n, 0);
-    EXPECT_EQ(std::string(buf, static_cast<size_t>(n)),
-              "pntOnScreenMouseMove\n  bmpDrawing.Canvas.DrawFocusRect(Rect(1, 2, 3, 4))\n"
-              "pntOnScreenMouseMove (\u00D72)\n  bmpDrawing.Canvas.DrawFocusRect(Rect(1, 2, 3, 4))\n");
-    close(fds[0]);
-    // The reader has gone: the write fails instead of ending the program.
-    trace.GroupDone(make.last);
-    EXPECT_FALSE(trace.Writing());
-    trace.GroupDone(make.last);
-    EXPECT_EQ(ended, 1);
     close(fds[1]);
+    err.Restore();
+    EXPECT_EQ(err.Text(), "Probe: the trace on its file ended: Broken pipe\n");
+}
+
+TEST(CallTrace, AGroupAfterOneThatRecordedNothingStartsItsOwnRun) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    TCallTrace trace(fds[1], "Probe");
+    GroupMaker make;
+    trace.GroupDone(make.Make("pntOnScreenMouseMove", 1));
+    { const TCallGroupScope nothing("pntOnScreenMouseUp"); }
+    trace.GroupDone(make.Make("pntOnScreenMouseMove", 1));
+    trace.GroupDone(make.Make("pntOnScreenMouseMove", 1));
+    ASSERT_TRUE(trace.WaitWritten(5000));
+    EXPECT_EQ(ReadAvailable(fds[0]),
+              "pntOnScreenMouseMove\n  bmpDrawing.Canvas.Rectangle(0, 0, 9, 9)\n"
+              "pntOnScreenMouseMove\n  bmpDrawing.Canvas.Rectangle(0, 0, 9, 9)\n"
+              "pntOnScreenMouseMove (\u00D72)\n  bmpDrawing.Canvas.Rectangle(0, 0, 9, 9)\n");
+    close(fds[0]);
+    close(fds[1]);
+}
+
+// A pipe nobody reads: the groups go on being taken at once, what the pipe and the queue cannot
+// hold is dropped, and once the reader catches up a line says how many lines it lost.
+TEST(CallTrace, AnUnreadPipeHoldsNothingUpAndWhatIsDroppedIsCounted) {
+    EnsureApplication();
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    TCallTrace trace(fds[1], "Probe");
+    GroupMaker make;
+    const TCallGroup& big = make.Make("btnLinesClick", 2000);  // about 80 KB of text a group
+    const std::string text = TraceText(FormatCallGroup(big, 1));
+    const size_t groups = 3 * TCallTrace::kMaxQueuedBytes / text.size();
+    for (size_t i = 0; i < groups; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        trace.GroupDone(big);
+        ASSERT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(100)) << "group " << i;
+    }
+    // The event loop answers meanwhile.
+    bool answered = false;
+    QTimer::singleShot(0, [&] { answered = true; });
+    const auto t0 = std::chrono::steady_clock::now();
+    while (!answered && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(1))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(answered);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(100));
+
+    // The reader catches up; one more group brings the count of what was lost.
+    std::string read;
+    for (int i = 0; i < 2000 && !trace.WaitWritten(10); ++i) read += ReadAvailable(fds[0]);
+    read += ReadAvailable(fds[0]);
+    trace.GroupDone(make.Make("pntOnScreenMouseUp", 1));
+    ASSERT_TRUE(trace.WaitWritten(5000));
+    read += ReadAvailable(fds[0]);
+    const size_t at = read.find("\u2026 ");
+    ASSERT_NE(at, std::string::npos) << "no line about dropped lines";
+    const size_t lineEnd = read.find('\n', at);
+    const std::string notice = read.substr(at, lineEnd - at);
+    EXPECT_EQ(notice.substr(notice.find(" lines")), " lines of the trace dropped: its reader did not keep up");
+    const uint64_t dropped = std::stoull(notice.substr(std::string("\u2026 ").size()));
+    const uint64_t written = static_cast<uint64_t>(std::count(read.begin(), read.end(), '\n'));
+    // Every line made is either written or counted as dropped; the notice and the last group
+    // (3 lines) come on top.
+    EXPECT_EQ(written - 1 - 2 + dropped, groups * static_cast<uint64_t>(std::count(text.begin(), text.end(), '\n')));
+    EXPECT_GT(dropped, 0u);
+    EXPECT_EQ(read.substr(lineEnd + 1), "pntOnScreenMouseUp\n  bmpDrawing.Canvas.Rectangle(0, 0, 9, 9)\n");
+    close(fds[0]);
+    close(fds[1]);
+}
+
+TEST(CallTrace, AFullDeviceEndsTheTraceWithOneMessage) {
+    const int fd = open("/dev/full", O_WRONLY);
+    ASSERT_GE(fd, 0);
+    StderrCapture err;
+    int ended = 0;
+    {
+        TCallTrace trace(fd, "Probe");
+        trace.OnEnded = [&] { ++ended; };
+        GroupMaker make;
+        for (int i = 0; i < 5; ++i) {
+            trace.GroupDone(make.Make("btnLineClick", 3));
+            trace.WaitWritten(5000);
+        }
+        EXPECT_FALSE(trace.Writing());
+    }
+    err.Restore();
+    close(fd);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(err.Text(), "Probe: the trace on its file ended: No space left on device\n");
+}
+
+TEST(CallTrace, ADescriptorThatCannotTakeTheTraceIsToldApart) {
+    std::string why;
+    const int readOnly = open("/dev/null", O_RDONLY);
+    EXPECT_FALSE(TCallTrace::CanWriteTo(readOnly, why));
+    EXPECT_EQ(why, "the file is not open for writing");
+    close(readOnly);
+    EXPECT_FALSE(TCallTrace::CanWriteTo(readOnly, why));
+    EXPECT_EQ(why, "the file is closed");
+    const int writable = open("/dev/null", O_WRONLY);
+    EXPECT_TRUE(TCallTrace::CanWriteTo(writable, why));
+    close(writable);
 }
 
 class CallsWindowTest : public ::testing::Test {

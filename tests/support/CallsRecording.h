@@ -19,7 +19,7 @@ public:
 
     void GroupDone(const TCallGroup& group) override {
         ++groups;
-        std::istringstream text(TraceText(FormatCallGroup(group, runs.Next(group.handler))));
+        std::istringstream text(TraceText(FormatCallGroup(group, runs.Next(group))));
         for (std::string line; std::getline(text, line);) lines.push_back(line);
     }
 

@@ -263,6 +263,12 @@ std::string TraceText(const std::vector<TCallLine>& lines, size_t shownPerScope)
     return out;
 }
 
+int TCallRunCounter::Next(const TCallGroup& group) {
+    if (serial_ != 0 && group.serial != serial_ + 1) runs_ = 0;
+    serial_ = group.serial;
+    return Next(group.handler);
+}
+
 int TCallRunCounter::Next(const char* handler) {
     const std::string name = handler ? handler : "";
     if (runs_ > 0 && name == last_) return ++runs_;

@@ -44,9 +44,13 @@ class TCallRunCounter {
 public:
     // The run count of the handler's group that just finished.
     int Next(const char* handler);
-    void Reset() { last_.clear(); runs_ = 0; }
+    // The same for a finished group: runs are in a row only while no other group (even one
+    // that recorded nothing: a press or a release that drew nothing) began between them.
+    int Next(const TCallGroup& group);
+    void Reset() { last_.clear(); runs_ = 0; serial_ = 0; }
 
 private:
     std::string last_;
     int runs_ = 0;
+    uint64_t serial_ = 0;
 };

@@ -81,6 +81,7 @@ void TCanvasRecorder::BeginGroup(const char* handler) {
         group_.Clear();
         names_.clear();
         group_.handler = handler;
+        group_.serial = ++groupsBegun_;
         depth_ = 1;
         return;
     }
@@ -138,11 +139,12 @@ void TCanvasRecorder::Open(TCallKind kind, const TCanvas* canvas, const char* na
     ++depth_;
 }
 
-int32_t TCanvasRecorder::NameOf(const TCanvas* canvas) {
+int32_t TCanvasRecorder::NameOf(const TCanvas* canvas, const TBitmap* bitmap) {
     for (const auto& [c, index] : names_)
         if (c == canvas) return index;
     const int32_t index = Text(canvas->Name());
     names_.emplace_back(canvas, index);
+    if (watcher_) watcher_->CanvasUsed(group_, index, *canvas, bitmap);
     return index;
 }
 
@@ -156,7 +158,7 @@ void TCanvasRecorder::Push(TCallArgKind kind, int32_t a, int32_t b, int32_t c, i
     ++group_.records.back().argCount;
 }
 
-void TCanvasRecorder::Put(const TBitmap& b) { Push(TCallArgKind::Bitmap, NameOf(&b.Canvas())); }
+void TCanvasRecorder::Put(const TBitmap& b) { Push(TCallArgKind::Bitmap, NameOf(&b.Canvas(), &b)); }
 
 void TCanvasRecorder::Put(const TBitmap* b) {
     if (b) Put(*b);

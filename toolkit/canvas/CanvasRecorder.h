@@ -45,6 +45,9 @@ struct TCallRecord {
 // One run of a handler: the records in order and what they refer to.
 struct TCallGroup {
     const char* handler = nullptr;
+    // The group's place among every group the recorder began, those that recorded nothing
+    // included: two groups ran one right after the other when their serials follow.
+    uint64_t serial = 0;
     std::vector<TCallRecord> records;
     std::vector<TCallArg> args;
     std::vector<std::string> strings;
@@ -59,6 +62,16 @@ class TCallSink {
 public:
     virtual ~TCallSink() = default;
     virtual void GroupDone(const TCallGroup& group) = 0;
+};
+
+// Told of each canvas as the group running first refers to it, before the call that refers to
+// it changes anything: what keeps pictures of the canvases as each group found them.
+class TCallWatcher {
+public:
+    virtual ~TCallWatcher() = default;
+    // `name` is the canvas's string in `group`; `bitmap` is the bitmap that holds the canvas
+    // when it was referred to as one (an argument of Draw), else null.
+    virtual void CanvasUsed(const TCallGroup& group, int32_t name, const TCanvas& canvas, const TBitmap* bitmap) = 0;
 };
 
 // Wrappers for arguments whose C++ type does not say how to write them.
@@ -99,6 +112,8 @@ public:
 
     void AddSink(TCallSink* sink) { sinks_.push_back(sink); }
     void RemoveSink(TCallSink* sink);
+    // One watcher at most; null for none.
+    void SetWatcher(TCallWatcher* watcher) { watcher_ = watcher; }
 
     // A handler's run. Outside a group nothing is recorded; a group opened inside another one
     // is a nested Handler scope of it. A group that recorded nothing goes to no sink.
@@ -149,7 +164,7 @@ private:
     friend void RecordProperty(const TCallLink&, const char*, const TBitmap*);
     bool Begin(TCallKind kind, const TCanvas* canvas, const char* name);
     void Open(TCallKind kind, const TCanvas* canvas, const char* name);
-    int32_t NameOf(const TCanvas* canvas);
+    int32_t NameOf(const TCanvas* canvas, const TBitmap* bitmap = nullptr);
     int32_t Text(const std::string& s);
     void Push(TCallArgKind kind, int32_t a = 0, int32_t b = 0, int32_t c = 0, int32_t d = 0);
 
@@ -172,7 +187,9 @@ private:
 
     static TCanvasRecorder* active_;
     std::vector<TCallSink*> sinks_;
+    TCallWatcher* watcher_ = nullptr;
     TCallGroup group_;
+    uint64_t groupsBegun_ = 0;
     int depth_ = 0;
     int muted_ = 0;
     std::vector<int> mutedOutside_;
