@@ -18,6 +18,8 @@ __attribute__((target("avx2"))) void FillRunFor(uint32_t* d, int count, uint32_t
     if (count < 8) return std::fill(d, d + count, px);
     const __m256i v = _mm256_set1_epi32(static_cast<int>(px));
     int i = 0;
+    for (; i + 32 <= count; i += 32)
+        for (int j = 0; j < 32; j += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + j), v);
     for (; i + 8 <= count; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), v);
     // The last (partial) vector ends where the run ends, overlapping the one before.
     if (i < count) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + count - 8), v);
