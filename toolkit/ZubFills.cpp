@@ -12,6 +12,7 @@
 #include <immintrin.h>
 #endif
 #include "toolkit/ZubCommon.h"
+#include "toolkit/canvas/VectorForms.h"
 
 using ZubDetail::Divide;
 using ZubDetail::GradientFraction;
@@ -34,12 +35,16 @@ void Stroke(TCanvas& canvas, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 // string store, which the C library's fills use at this length, starts slower and is slower
 // on some processors than plain stores of 256 bits. Without 256-bit vectors, the C library's
 // wide-character fill, which stores 32-bit units with the widest stores the processor has.
-#if defined(__x86_64__)
-__attribute__((target("default"))) void FillRun(uint32_t* d, size_t n, uint32_t px) {
-    std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(px), n);
+void FillRunBaseline(uint32_t* d, size_t n, uint32_t px) {
+    if constexpr (sizeof(wchar_t) == sizeof(uint32_t)) {
+        std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(px), n);
+    } else {
+        std::fill(d, d + n, px);
+    }
 }
 
-__attribute__((target("avx2"))) void FillRun(uint32_t* d, size_t n, uint32_t px) {
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void FillRunAvx2(uint32_t* d, size_t n, uint32_t px) {
     if (n < 8) {
         for (size_t i = 0; i < n; ++i) d[i] = px;
         return;
@@ -52,8 +57,14 @@ __attribute__((target("avx2"))) void FillRun(uint32_t* d, size_t n, uint32_t px)
     // The last (partial) vector ends where the run ends, over the one before.
     if (i < n) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 8), v);
 }
+
+// The form UseWideVectors chooses.
+void FillRun(uint32_t* d, size_t n, uint32_t px) {
+    static const auto form = UseWideVectors() ? FillRunAvx2 : FillRunBaseline;
+    form(d, n, px);
+}
 #else
-void FillRun(uint32_t* d, size_t n, uint32_t px) { std::fill(d, d + n, px); }
+void FillRun(uint32_t* d, size_t n, uint32_t px) { FillRunBaseline(d, n, px); }
 #endif
 
 // BlendColour from one colour to another, for fraction after fraction, with each channel's
@@ -146,10 +157,10 @@ void ForEachColour(const GradientMix& mix, int32_t last, int32_t denominator, Ea
 // Copies n pixels with vector stores. The C library's copy moves rows of this length with the
 // processor's string move, which is slower than plain stores here whenever source and
 // destination lie at certain distances apart, as a row buffer and the rows of a surface do.
-// Processors with 256-bit vectors store twice as much at a time, and are chosen once, when the
-// program is loaded.
+// Processors with 256-bit vectors store twice as much at a time (the form UseWideVectors
+// chooses).
 #if defined(__x86_64__)
-__attribute__((target("default"))) void CopyRun(uint32_t* __restrict d, const uint32_t* __restrict s, size_t n) {
+void CopyRunBaseline(uint32_t* __restrict d, const uint32_t* __restrict s, size_t n) {
     size_t i = 0;
     for (; i + 16 <= n; i += 16)
         for (size_t j = 0; j < 16; j += 4)
@@ -157,7 +168,7 @@ __attribute__((target("default"))) void CopyRun(uint32_t* __restrict d, const ui
     for (; i < n; ++i) d[i] = s[i];
 }
 
-__attribute__((target("avx2"))) void CopyRun(uint32_t* __restrict d, const uint32_t* __restrict s, size_t n) {
+__attribute__((target("avx2"))) void CopyRunAvx2(uint32_t* __restrict d, const uint32_t* __restrict s, size_t n) {
     size_t i = 0;
     for (; i + 32 <= n; i += 32)
         for (size_t j = 0; j < 32; j += 8)
@@ -166,6 +177,11 @@ __attribute__((target("avx2"))) void CopyRun(uint32_t* __restrict d, const uint3
     for (; i + 4 <= n; i += 4)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
     for (; i < n; ++i) d[i] = s[i];
+}
+
+void CopyRun(uint32_t* d, const uint32_t* s, size_t n) {
+    static const auto form = UseWideVectors() ? CopyRunAvx2 : CopyRunBaseline;
+    form(d, s, n);
 }
 #else
 void CopyRun(uint32_t* d, const uint32_t* s, size_t n) { std::memcpy(d, s, n * 4); }

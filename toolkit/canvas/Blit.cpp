@@ -80,25 +80,21 @@ __attribute__((target("avx2"))) void KeyedRowAvx2(uint32_t* __restrict d, const 
     KeyedPixels(d, s, i, count, key);
 }
 
-bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
 #else
 void KeyedRowBaseline(uint32_t* __restrict d, const uint32_t* __restrict s, int count, uint32_t key) {
     KeyedPixels(d, s, 0, count, key & 0x00FFFFFFu);
 }
-bool HasAvx2() { return false; }
 #endif
 
 }  // namespace raster
 
 namespace {
 
-// The form for the processor, chosen once when the program is loaded.
+// The form UseWideVectors chooses.
 #if defined(__x86_64__)
-__attribute__((target("default"))) void KeyedRow(uint32_t* d, const uint32_t* s, int count, uint32_t key) {
-    raster::KeyedRowBaseline(d, s, count, key);
-}
-__attribute__((target("avx2"))) void KeyedRow(uint32_t* d, const uint32_t* s, int count, uint32_t key) {
-    raster::KeyedRowAvx2(d, s, count, key);
+void KeyedRow(uint32_t* d, const uint32_t* s, int count, uint32_t key) {
+    static const auto form = UseWideVectors() ? raster::KeyedRowAvx2 : raster::KeyedRowBaseline;
+    form(d, s, count, key);
 }
 #else
 void KeyedRow(uint32_t* d, const uint32_t* s, int count, uint32_t key) { raster::KeyedRowBaseline(d, s, count, key); }

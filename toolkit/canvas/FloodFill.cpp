@@ -209,13 +209,11 @@ bool ReachRow(const Word* m, Word* reached, const Word* above, const Word* below
     return grown != 0;
 }
 
-// The form of the mask row for the processor, chosen once when the program is loaded.
+// The form of the mask row UseWideVectors chooses.
 #if defined(__x86_64__)
-__attribute__((target("default"))) void BuildMaskRow(const uint32_t* src, Word* m, int w, uint32_t target, Word flip) {
-    raster::MaskRowBaseline(src, m, w, target, flip);
-}
-__attribute__((target("avx2"))) void BuildMaskRow(const uint32_t* src, Word* m, int w, uint32_t target, Word flip) {
-    raster::MaskRowAvx2(src, m, w, target, flip);
+void BuildMaskRow(const uint32_t* src, Word* m, int w, uint32_t target, Word flip) {
+    static const auto form = UseWideVectors() ? raster::MaskRowAvx2 : raster::MaskRowBaseline;
+    form(src, m, w, target, flip);
 }
 #else
 void BuildMaskRow(const uint32_t* src, Word* m, int w, uint32_t target, Word flip) {

@@ -3,18 +3,17 @@
 #include <immintrin.h>
 #endif
 #include "toolkit/canvas/Bitmap.h"
+#include "toolkit/canvas/VectorForms.h"
 
 namespace raster {
 
 namespace {
 
-// The forms of FillRun; callers go through the one chosen when the program is loaded.
-#if defined(__x86_64__)
-__attribute__((target("default"))) void FillRunFor(uint32_t* d, int count, uint32_t px) {
-    std::fill(d, d + count, px);
-}
+// The forms of FillRun; callers go through the one UseWideVectors chooses.
+void FillRunBaseline(uint32_t* d, int count, uint32_t px) { std::fill(d, d + count, px); }
 
-__attribute__((target("avx2"))) void FillRunFor(uint32_t* d, int count, uint32_t px) {
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void FillRunAvx2(uint32_t* d, int count, uint32_t px) {
     if (count < 8) return std::fill(d, d + count, px);
     const __m256i v = _mm256_set1_epi32(static_cast<int>(px));
     int i = 0;
@@ -24,13 +23,18 @@ __attribute__((target("avx2"))) void FillRunFor(uint32_t* d, int count, uint32_t
     // The last (partial) vector ends where the run ends, overlapping the one before.
     if (i < count) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + count - 8), v);
 }
-#else
-void FillRunFor(uint32_t* d, int count, uint32_t px) { std::fill(d, d + count, px); }
 #endif
 
 }  // namespace
 
-void FillRun(uint32_t* d, int count, uint32_t px) { FillRunFor(d, count, px); }
+void FillRun(uint32_t* d, int count, uint32_t px) {
+#if defined(__x86_64__)
+    static const auto form = UseWideVectors() ? FillRunAvx2 : FillRunBaseline;
+    form(d, count, px);
+#else
+    FillRunBaseline(d, count, px);
+#endif
+}
 
 thread_local WorkCounts Work __attribute__((tls_model("initial-exec")));
 

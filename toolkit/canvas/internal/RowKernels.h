@@ -1,8 +1,9 @@
 // Row loops that come in a form for the baseline processor and one for wider vector units
-// (internal to the canvas). Each caller picks the form once, when the program is loaded;
-// both are declared here so that tests can hold each against the pixel-by-pixel rule.
+// (internal to the canvas). Each caller runs the form UseWideVectors chooses; both are
+// declared here so that tests can hold each against the pixel-by-pixel rule.
 #pragma once
 #include <cstdint>
+#include "toolkit/canvas/VectorForms.h"
 
 namespace raster {
 
@@ -21,7 +22,7 @@ void MaskRowBaseline(const uint32_t* src, uint64_t* m, int w, uint32_t target, u
 void MaskRowAvx2(const uint32_t* src, uint64_t* m, int w, uint32_t target, uint64_t flip);
 #endif
 
-// Whether this processor runs the wider forms.
-bool HasAvx2();
+// Whether this processor can run the wider forms: ProcessorHasWideVectors.
+inline bool HasAvx2() { return ProcessorHasWideVectors(); }
 
 }  // namespace raster
