@@ -5,15 +5,37 @@
 #include <QWidget>
 #include <unistd.h>
 #include "platform/forms/Application.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/PaintBox.h"
 #include "platform/calls/CallTrace.h"
 #include "platform/calls/CallsWindow.h"
 
-// The main window, as a guarded pointer: null once that window is destroyed.
+// The main window and its drawing surface, as guarded pointers: null once destroyed.
 struct TMainWindowGuard {
     QPointer<QWidget> window;
+    QPointer<QWidget> surface;
 };
 
 namespace {
+// The form's drawing surface, which the window keeps clear of: its largest paint box; null
+// for a form that draws on itself.
+QWidget* DrawingSurfaceOf(const TWinControl* parent) {
+    QWidget* best = nullptr;
+    long long bestArea = 0;
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* c = parent->Controls(i);
+        QWidget* candidate = dynamic_cast<TPaintBox*>(c) ? c->Widget() : nullptr;
+        if (auto* wc = dynamic_cast<TWinControl*>(c)) candidate = DrawingSurfaceOf(wc);
+        if (!candidate) continue;
+        const long long area = static_cast<long long>(candidate->width()) * candidate->height();
+        if (area > bestArea) {
+            best = candidate;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
 // F12, pressed in any window of the program, opens or closes the window. The key goes no
 // further: no program has a use for it.
 class TF12Filter : public QObject {
@@ -80,13 +102,18 @@ void TCallSession::FlushWindow() {
 }
 
 void TCallSession::MainFormShown(TForm* form) {
-    mainWindow_ = std::make_unique<TMainWindowGuard>(TMainWindowGuard{form->Widget()->window()});
+    mainWindow_ = std::make_unique<TMainWindowGuard>(TMainWindowGuard{form->Widget()->window(), DrawingSurfaceOf(form)});
     if (openAtStart_) {
         openAtStart_ = false;
         recordingForWindow_ = false;
-        window_->ShowBeside(mainWindow_ ? mainWindow_->window.data() : nullptr);
+        ShowWindowBesideMain();
         Update();
     }
+}
+
+void TCallSession::ShowWindowBesideMain() {
+    if (mainWindow_) window_->ShowBeside(mainWindow_->window.data(), mainWindow_->surface.data());
+    else window_->ShowBeside(nullptr);
 }
 
 bool TCallSession::WindowOpen() const { return window_ && window_->isVisible(); }
@@ -102,7 +129,7 @@ void TCallSession::ToggleWindow() {
     Window();
     recorder_.RemoveSink(window_.get());
     recorder_.AddSink(window_.get());
-    window_->ShowBeside(mainWindow_ ? mainWindow_->window.data() : nullptr);
+    ShowWindowBesideMain();
     Update();
 }
 

@@ -40,6 +40,8 @@ private:
     void Update();
     // The window, built on first use.
     TCallsWindow& Window();
+    // Shows the window beside the main one, clear of its drawing surface where it can be.
+    void ShowWindowBesideMain();
 
     TCanvasRecorder recorder_;
     std::unique_ptr<TCallTrace> trace_;

@@ -1,4 +1,5 @@
 #include "platform/calls/CallsWindow.h"
+#include "platform/calls/CallsWindowPlacement.h"
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -173,22 +174,7 @@ void TCallsWindow::Copy() {
     QGuiApplication::clipboard()->setText(Text());
 }
 
-void TCallsWindow::ShowBeside(QWidget* main) {
-    if (main) {
-        const QRect frame = main->frameGeometry();
-        QScreen* screen = main->screen();
-        const QRect avail = screen ? screen->availableGeometry() : QRect();
-        int x = frame.right() + 1;
-        int y = frame.top();
-        if (!avail.isEmpty()) {
-            if (x + width() > avail.right() + 1) x = std::max(avail.left(), avail.right() + 1 - width());
-            y = std::max(avail.top(), y);
-        }
-        resize(width(), std::max(300, main->height()));
-        move(x, y);
-    }
-    show();
-}
+void TCallsWindow::ShowBeside(QWidget* main, QWidget* surface) { ShowCallsWindowBeside(this, main, surface); }
 
 void TCallsWindow::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);

@@ -31,8 +31,9 @@ public:
     void GroupDone(const TCallGroup& group) override;
     // Shows what is queued now.
     void Flush();
-    // Shows the window beside `main` (its frame's right edge), or where it fits on the screen.
-    void ShowBeside(QWidget* main);
+    // Shows the window beside `main` when the screen has room, else where it covers the least
+    // of main and of its drawing surface (see CallsWindowPlacement.h).
+    void ShowBeside(QWidget* main, QWidget* surface = nullptr);
 
     // Empties the list; the next run starts a new heading.
     void Clear();

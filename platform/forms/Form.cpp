@@ -1,19 +1,42 @@
 #include "platform/forms/Form.h"
 #include <QGuiApplication>
+#include <QWidget>
+#include <algorithm>
 #include <QScreen>
 #include <QWindow>
 #include "platform/forms/Application.h"
 #include "platform/forms/qt/Bridge.h"
 
 namespace {
+// A window whose frame sticks out of the screen's area for windows is moved the least that
+// brings it inside (as far as it fits). Its frame is known only once the window manager has
+// framed it: a window centred by its client size alone would lose its bottom edge to the
+// title bar on a screen about as high as it is.
+void KeepFrameOnScreen(QWidget* w) {
+    const QScreen* screen = w->screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry(), frame = w->frameGeometry();
+    if (area.isEmpty() || area.contains(frame)) return;
+    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    if (x != frame.left() || y != frame.top()) w->move(x, y);
+}
+
 // Sees the events of a form's window before its widgets do.
 class TFormWindowFilter : public QObject {
 public:
     TFormWindowFilter(TForm* form, QObject* parent) : QObject(parent), form_(form) {}
-    bool eventFilter(QObject*, QEvent* e) override { return TPlatformBridge::WindowEvent(form_, e); }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (!exposed_ && e->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            exposed_ = true;
+            KeepFrameOnScreen(form_->Widget());
+        }
+        return TPlatformBridge::WindowEvent(form_, e);
+    }
 
 private:
     TForm* form_;
+    bool exposed_ = false;
 };
 }  // namespace
 

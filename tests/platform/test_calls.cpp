@@ -489,7 +489,10 @@ TEST(CallsSession, WithTheCallsOptionTheWindowShowsTheMainFormsCreationBesideIt)
     EXPECT_TRUE(session.WindowOpen());
     session.FlushWindow();
     EXPECT_EQ(session.WindowIfAny()->Text().toStdString(), "FormCreate\n  pntBox.Canvas.MoveTo(1, 2)\n");
-    EXPECT_GE(session.WindowIfAny()->frameGeometry().left(), form->Widget()->window()->frameGeometry().left());
+    // The 800 x 800 screen has no room beside the main window: the calls window stays off its
+    // paint box.
+    QWidget* box = form->box->Widget();
+    EXPECT_FALSE(session.WindowIfAny()->frameGeometry().intersects(QRect(box->mapToGlobal(QPoint(0, 0)), box->size())));
     session.Finish();
     EXPECT_EQ(TCanvasRecorder::Active(), nullptr);
 }
