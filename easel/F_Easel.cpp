@@ -64,6 +64,10 @@ TfrmEasel::TfrmEasel(TComponent* Owner) : TSurfaceForm(Owner) {
     spinRoundRectX = makeCornerSpin(104);
     spinRoundRectY = makeCornerSpin(147);
 
+    // The memo lies above the line options: made first, it comes first in Tab order.
+    mmoTextToDisplay = MakeControl<TMemo>(this, pnlMethods, 91, 202, 107, 43);
+    mmoTextToDisplay->OnChange = {"mmoTextToDisplayChange", [this](TObject* s) { mmoTextToDisplayChange(s); }};
+
     ckbLineDot = MakeControl<TCheckBox>(this, pnlMethods, 117, 267, 36, 17);
     ckbLineDot->SetFont(SymbolCaptionFont(13));
     ckbLineDot->SetCaption("l");  // a filled dot in the symbol font
@@ -78,15 +82,14 @@ TfrmEasel::TfrmEasel(TComponent* Owner) : TSurfaceForm(Owner) {
     ckbLineArrowSolid->SetAlignment(taLeftJustify);
     ckbLineArrowSolid->SetEnabled(false);
 
-    mmoTextToDisplay = MakeControl<TMemo>(this, pnlMethods, 91, 202, 107, 43);
-    mmoTextToDisplay->OnChange = {"mmoTextToDisplayChange", [this](TObject* s) { mmoTextToDisplayChange(s); }};
-
     // ---- the drawing surface ----
     CreateDrawingSurface();
     pntOnScreen->OnMouseDown = {"pntOnScreenMouseDown", [this](auto... a) { pntOnScreenMouseDown(a...); }};
     pntOnScreen->OnMouseMove = {"pntOnScreenMouseMove", [this](auto... a) { pntOnScreenMouseMove(a...); }};
     pntOnScreen->OnMouseUp = {"pntOnScreenMouseUp", [this](auto... a) { pntOnScreenMouseUp(a...); }};
     pntOnScreen->OnPaint = {"pntOnScreenPaint", [this](TObject* s) { pntOnScreenPaint(s); }};
+    // Every method can be drawn from the keyboard too: arrows move, Space presses and lets go.
+    pntOnScreen->SetKeyboardPointer(true);
 
     BindEditAndSaveEvents();
 }

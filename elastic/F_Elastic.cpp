@@ -24,6 +24,8 @@ TfrmElastic::TfrmElastic(TComponent* Owner) : TSurfaceForm(Owner) {
     pntOnScreen->OnMouseDown = {"pntOnScreenMouseDown", [this](auto... a) { pntOnScreenMouseDown(a...); }};
     pntOnScreen->OnMouseMove = {"pntOnScreenMouseMove", [this](auto... a) { pntOnScreenMouseMove(a...); }};
     pntOnScreen->OnMouseUp = {"pntOnScreenMouseUp", [this](auto... a) { pntOnScreenMouseUp(a...); }};
+    // Every method can be drawn from the keyboard too: arrows move, Space presses and lets go.
+    pntOnScreen->SetKeyboardPointer(true);
 }
 
 void TfrmElastic::FormCreate(TObject*) {

@@ -118,6 +118,8 @@ TPenBrushFontPanels::TPenBrushFontPanels(TForm* form, TPenBrushFontHost& host) :
     txtFontName->SetBounds(4, 22, 89, 13);
     txtFontName->SetAlignment(taCenter);
     txtFontName->SetTransparent(true);
+    // Enter or Space on the name opens the font dialog, as a double click does.
+    txtFontName->SetTabStop(true);
     spinFontSize = MakeControl<TSpinEdit>(form, boxFontNameSize, 28, 40, 39, 22);
     spinFontSize->SetMinValue(6);
     spinFontSize->SetMaxValue(72);

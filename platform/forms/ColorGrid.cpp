@@ -1,4 +1,5 @@
 #include "platform/forms/ColorGrid.h"
+#include <algorithm>
 #include "toolkit/canvas/Exceptions.h"
 #include "platform/forms/qt/Bridge.h"
 
@@ -9,8 +10,8 @@ const std::array<TColor, 16> ColorGridColors = {clBlack, clMaroon, clGreen, clOl
 TColorGrid::TColorGrid(TComponent* owner) : TWinControl(owner, new TCanvasWidget, true) {
     // A left press keeps the mouse until the release, so a drag may leave the grid and return.
     captureMouse_ = true;
-    // A click gives the grid the focus (ending typing elsewhere), Tab passes it by.
-    SetTabStop(false);
+    // A click gives the grid the focus (ending typing elsewhere), and so does Tab.
+    SetTabStop(true);
     SetBounds(0, 0, 100, 100);
 }
 
@@ -95,6 +96,11 @@ void TColorGrid::SelectAt(TMouseButton button, int x, int y) {
 }
 
 void TColorGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    // A mouse user sees no focus cell; the keys start from the square clicked.
+    if (!clickingByKey_) {
+        ShowFocusCell(false);
+        if (const int i = SquareAt(x, y); i >= 0) focusCell_ = i;
+    }
     // The program's handler first, then the grid's own selection.
     TWinControl::MouseDown(button, shift, x, y);
     pressed_ = true;
@@ -119,6 +125,75 @@ void TColorGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     TWinControl::MouseUp(button, shift, x, y);
 }
 
+void TColorGrid::FocusChanged(bool focused, TFocusCause cause) {
+    clickKeyDown_ = 0;
+    if (cause == fcWindow && (!focused || shownWhenWindowLeft_)) {
+        // The window going and coming back: the cell shows again as it showed when it went.
+        if (!focused) shownWhenWindowLeft_ = focusShown_;
+        ShowFocusCell(focused);
+        return;
+    }
+    shownWhenWindowLeft_ = false;
+    // The keys start from the selection, unless a click says where.
+    if (focused && cause != fcMouse) focusCell_ = foregroundEnabled_ ? foregroundIndex_ : backgroundIndex_;
+    ShowFocusCell(focused && cause == fcKeyboard);
+}
+
+void TColorGrid::ShowFocusCell(bool shown) {
+    if (shown == focusShown_) return;
+    focusShown_ = shown;
+    DrawSquare(focusCell_);
+}
+
+void TColorGrid::MoveFocusCell(int to) {
+    if (to == focusCell_) return;
+    const int from = focusCell_;
+    focusCell_ = to;
+    DrawSquare(from);
+    DrawSquare(to);
+}
+
+int TColorGrid::CellAfterKey(WORD key) const {
+    const int cols = Columns();
+    switch (key) {
+        case VK_LEFT: return std::max(focusCell_ - 1, 0);
+        case VK_RIGHT: return std::min(focusCell_ + 1, 15);
+        case VK_UP: return focusCell_ - cols >= 0 ? focusCell_ - cols : focusCell_;
+        case VK_DOWN: return focusCell_ + cols <= 15 ? focusCell_ + cols : focusCell_;
+        case VK_HOME: return 0;
+        case VK_END: return 15;
+        default: return -1;
+    }
+}
+
+void TColorGrid::KeyDown(WORD& key, TShiftState shift) {
+    TWinControl::KeyDown(key, shift);
+    if (pressed_ || (shift & (ssCtrl | ssAlt))) return;
+    const bool clickKey = key == VK_SPACE || key == VK_APPS;
+    const int to = CellAfterKey(key);
+    if (!clickKey && to < 0) return;
+    // A cell the user does not see is not acted on: the first key shows it.
+    if (!focusShown_) {
+        ShowFocusCell(true);
+        return;
+    }
+    if (clickKey) clickKeyDown_ = key;
+    else MoveFocusCell(to);
+}
+
+void TColorGrid::KeyUp(WORD& key, TShiftState shift) {
+    TWinControl::KeyUp(key, shift);
+    const bool ours = key != 0 && key == clickKeyDown_;
+    clickKeyDown_ = 0;
+    if (!ours || pressed_ || !focusShown_ || (shift & (ssCtrl | ssAlt))) return;
+    const TRect r = SquareRect(focusCell_);
+    const TMouseButton button = key == VK_APPS || (shift & ssShift) ? mbRight : mbLeft;
+    // Each event of the click goes through the dispatch point, which keeps its errors.
+    clickingByKey_ = true;
+    KeyboardClick(button, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    clickingByKey_ = false;
+}
+
 void TColorGrid::FontChanged() {
     TWinControl::FontChanged();
     Invalidate();
@@ -130,6 +205,20 @@ void TColorGrid::DrawSquare(int i) {
     const TColor colour = ColorGridColors[static_cast<size_t>(i)];
     FillSurfaceRect(*c.Surface(), IntersectRect(r, c.ClipRect()), PixelOf(colour));
     c.Changed(r);
+    if (focusShown_ && i == focusCell_) {
+        // The focus cell: a white frame inside a black one, seen on every colour.
+        auto frame = [&](int inset, TColor col) {
+            const TRect f{r.Left + inset, r.Top + inset, r.Right - inset, r.Bottom - inset};
+            const uint32_t px = PixelOf(col);
+            TSurface& s = *c.Surface();
+            FillSurfaceRect(s, IntersectRect({f.Left, f.Top, f.Right, f.Top + 1}, c.ClipRect()), px);
+            FillSurfaceRect(s, IntersectRect({f.Left, f.Bottom - 1, f.Right, f.Bottom}, c.ClipRect()), px);
+            FillSurfaceRect(s, IntersectRect({f.Left, f.Top, f.Left + 1, f.Bottom}, c.ClipRect()), px);
+            FillSurfaceRect(s, IntersectRect({f.Right - 1, f.Top, f.Right, f.Bottom}, c.ClipRect()), px);
+        };
+        frame(0, clBlack);
+        frame(1, clWhite);
+    }
     const bool fg = foregroundEnabled_ && i == foregroundIndex_;
     const bool bg = backgroundEnabled_ && i == backgroundIndex_;
     if (!fg && !bg) return;

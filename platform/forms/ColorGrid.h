@@ -11,6 +11,17 @@
 // selecting the square under the pointer the same way (a pointer outside the grid selects
 // nothing). On a press OnMouseDown runs first, then the grid's own selection.
 //
+// Keys: the grid is a Tab stop. It shows a focus cell, a white frame inside a black one, while
+// it has the focus from the keyboard (Tab, or a key pressed while it is focused; a click, or
+// the window's first focus, shows none until the first key, which only shows the cell). The focus cell starts
+// on the selection (the foreground, or the background when the foreground is disabled). Left
+// and Right move it by one square, Up and Down by one row, Home and End to the first and last
+// square, stopping at the ends. The release of Space clicks the focus cell with the left
+// button, the release of Shift+Space or the menu key with the right button: the same events a
+// mouse click there gives (OnMouseDown, the selection, OnClick, OnMouseUp). Keys do nothing
+// while a mouse button is held on the grid, and a release whose press the grid did not see
+// does nothing.
+//
 // Setting ForegroundIndex or BackgroundIndex, by the mouse or from code, to a new value of an
 // enabled selection redraws the squares and then runs OnChange; setting it to its current value
 // or setting a disabled selection does nothing. While the owning form is being built, the index
@@ -57,10 +68,19 @@ public:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void KeyDown(WORD& key, TShiftState shift) override;
+    void KeyUp(WORD& key, TShiftState shift) override;
+    // Space clicks the focus cell, which starts on the selection: nothing new is picked.
+    bool ActsOnSpace() const override { return false; }
+
+    // The square the keys act on, and whether it shows.
+    int FocusCell() const { return focusCell_; }
+    bool FocusCellShown() const { return focusShown_; }
 
 protected:
     void PaintControl(const TRect& clip) override;
     void FontChanged() override;
+    void FocusChanged(bool focused, TFocusCause cause) override;
 
 private:
     int Columns() const;
@@ -69,6 +89,10 @@ private:
     void SelectAt(TMouseButton button, int x, int y);
     void SetIndex(int& index, bool enabled, int value);
     void DrawSquare(int i);
+    void MoveFocusCell(int to);
+    void ShowFocusCell(bool shown);
+    // The square a movement key leads to from the focus cell, or -1 for another key.
+    int CellAfterKey(WORD key) const;
     TGridOrdering ordering_ = go4x4;
     int foregroundIndex_ = 0;
     int backgroundIndex_ = 0;
@@ -76,4 +100,10 @@ private:
     bool backgroundEnabled_ = true;
     bool pressed_ = false;
     TMouseButton pressedButton_ = mbLeft;
+    int focusCell_ = 0;
+    bool focusShown_ = false;
+    // The press of the key whose release clicks (Space or the menu key) came to the grid.
+    WORD clickKeyDown_ = 0;
+    bool clickingByKey_ = false;  // the press under way is the keys' own
+    bool shownWhenWindowLeft_ = false;
 };

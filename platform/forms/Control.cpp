@@ -1,5 +1,7 @@
 #include "platform/forms/Control.h"
+#include <QApplication>
 #include <QPalette>
+#include <QRadioButton>
 #include "platform/forms/Application.h"
 #include "platform/forms/WinControl.h"
 #include "platform/forms/qt/Bridge.h"
@@ -133,7 +135,39 @@ void TControl::VisibleChanged() {
     parent_->Realign();
 }
 
+namespace {
+// Whether Space on `w`, focused, would do nothing by itself. The items of a radio group are
+// widgets of their own: the selected item is inert, another would select itself.
+bool InertOnSpace(QWidget* w) {
+    if (auto* item = qobject_cast<QRadioButton*>(w); item && !ControlOf(w)) return item->isChecked();
+    const TControl* c = ControlOf(w);
+    return c && !c->ActsOnSpace();
+}
+
+// The widget the focus goes to when `leaving` (which holds the focus at `from`) is disabled,
+// or null for none: see TControl::SetEnabled.
+QWidget* FocusAfterDisabling(QWidget* leaving, QWidget* from) {
+    QWidget* window = leaving->window();
+    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        if (w == leaving || leaving->isAncestorOf(w) || w->window() != window) continue;
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(window)) continue;
+        if (w->focusProxy()) continue;
+        if (InertOnSpace(w)) return w;
+    }
+    return nullptr;
+}
+}  // namespace
+
 void TControl::SetEnabled(bool e) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!e && enabled_ && focus && (focus == widget_ || widget_->isAncestorOf(focus))) {
+        // Qt would move the focus to the next control in its chain, whatever it does on Space.
+        if (QWidget* next = FocusAfterDisabling(widget_, focus)) next->setFocus(Qt::OtherFocusReason);
+        else if (QWidget* window = widget_->window()) {
+            focus->clearFocus();
+            window->setFocus(Qt::OtherFocusReason);
+        }
+    }
     enabled_ = e;
     widget_->setEnabled(e);
 }
@@ -230,6 +264,16 @@ void TControl::Repaint() {
 
 void TControl::PaintControl(const TRect& clip) {
     FillSurfaceRect(screen_->surface, clip, PixelOf(ColorToRGB(color_)));
+}
+
+namespace {
+TShiftState HeldState(TMouseButton b) { return b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle; }
+}  // namespace
+
+void TControl::KeyboardClick(TMouseButton button, int x, int y) {
+    Application->Dispatch([&] { MouseDown(button, HeldState(button), x, y); });
+    if (button == mbLeft && clickOnRelease_) Application->Dispatch([&] { Click(); });
+    Application->Dispatch([&] { MouseUp(button, 0, x, y); });
 }
 
 void TControl::Click() {

@@ -15,6 +15,10 @@ class TPlatformBridge;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
+// What moved the keyboard focus: a click, the keys (Tab, Shift+Tab) or code, or the window
+// itself (it was activated or deactivated, or first shown).
+enum TFocusCause { fcMouse, fcKeyboard, fcWindow };
+
 enum TAnchorKind : unsigned { akLeft = 1u << 0, akTop = 1u << 1, akRight = 1u << 2, akBottom = 1u << 3 };
 // A set of TAnchorKind bits. With no anchors at all, a control keeps its size when its parent
 // is resized and moves so that its centre keeps its proportional place.
@@ -56,7 +60,18 @@ public:
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
     bool Enabled() const { return enabled_; }
+    // Disabling the control that holds the focus (or holds it inside) first moves the focus on:
+    // to the next control in Tab order that is enabled, shown, takes the focus from Tab and
+    // does nothing of its own on Space or Enter (see ActsOnSpace), wrapping round; when there
+    // is none the window keeps the focus with no control focused. So the key the user presses
+    // next never fires a command on a control they did not choose.
     void SetEnabled(bool e);
+
+    // Whether Space or Enter on the focused control does something by itself: clicks, toggles,
+    // types, presses, opens. Controls whose Space picks what is picked already (a colour grid,
+    // whose focus cell starts on its selection) or is refused (a spin edit) say false; a
+    // radio group is judged by its item (the selected item's Space selects nothing new).
+    virtual bool ActsOnSpace() const { return true; }
 
     // Setting a colour turns ParentColor off; turning ParentColor on takes the parent's colour.
     TColor Color() const { return color_; }
@@ -120,6 +135,13 @@ protected:
 
     // Marks `r` (client coordinates) for the platform's paint.
     void InvalidateRect(const TRect& r);
+
+    // The control took (`focused`) or lost the keyboard focus.
+    virtual void FocusChanged(bool /*focused*/, TFocusCause /*cause*/) {}
+    // A click of `button` at (x, y) made from the keyboard: the press, then (for the left button
+    // of a control whose release clicks) the click, then the release, each through the dispatch
+    // point as the mouse's own events go, so the program's handlers see what a click gives them.
+    void KeyboardClick(TMouseButton button, int x, int y);
 
     // Whether a left press on the control takes the mouse capture until the left release.
     bool captureMouse_ = false;

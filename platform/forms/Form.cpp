@@ -80,6 +80,16 @@ void TForm::Show() {
         }
         (void)w->winId();  // creates the window, so its events can be watched
         w->windowHandle()->installEventFilter(new TFormWindowFilter(this, w));
+        // The first control in Tab order has the focus when the window comes up, as the
+        // window's own choice: no keyboard focus mark shows until a key is used.
+        if (!w->focusWidget()) {
+            for (QWidget* next = w->nextInFocusChain(); next && next != w; next = next->nextInFocusChain()) {
+                if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(w) && !next->focusProxy()) {
+                    next->setFocus(Qt::ActiveWindowFocusReason);
+                    break;
+                }
+            }
+        }
     }
     visible_ = true;
     w->show();

@@ -8,6 +8,9 @@
 // taRightJustify the box on the left and the caption on the right.
 enum TAlignment { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
 
+// A label made a Tab stop (SetTabStop) shows a dotted focus frame while it has the focus, and
+// Enter or Space on it runs OnDblClick, as a double click does: a label that opens something on
+// a double click opens it from the keyboard too.
 class TLabel : public TGraphicControl {
 public:
     explicit TLabel(TComponent* owner);
@@ -32,8 +35,12 @@ protected:
     void PaintControl(const TRect& clip) override;
     void CaptionChanged() override;
     void FontChanged() override;
+    void FocusChanged(bool focused, TFocusCause cause) override;
+    bool KeyPressed(WORD key, TShiftState shift, bool repeat) override;
+    bool KeyReleased(WORD key, TShiftState shift) override;
 
 private:
+    bool spaceDown_ = false;  // the press of Space came to the label
     void AdjustSize();
     bool autoSize_ = true;
     TAlignment alignment_ = taLeftJustify;

@@ -46,6 +46,8 @@ public:
     void DownClick();
 
     void KeyDown(WORD& key, TShiftState shift) override;
+    // Space is not a character of a number: it is refused.
+    bool ActsOnSpace() const override { return false; }
 
 protected:
     void ColorChanged() override;

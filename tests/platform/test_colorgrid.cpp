@@ -205,3 +205,130 @@ TEST_F(ColorGridTest, IndexFromCodeRedrawsThenRunsTheChangeOnce) {
     EXPECT_THROW(pen()->SetBackgroundIndex(-1), ERangeError);
     EXPECT_EQ(pen()->ForegroundIndex(), 12);
 }
+
+// ---- keys ----
+
+namespace {
+class ColorGridKeysTest : public ColorGridTest {
+protected:
+    void SetUp() override {
+        for (TColorGrid* g : {pen(), brush()}) {
+            g->OnClick = [this, g](TObject*) { form->log.push_back(std::string(g == pen() ? "pen" : "brush") + " click"); };
+            g->OnMouseUp = [this, g](TObject*, TMouseButton b, TShiftState s, int, int y) {
+                form->log.push_back(std::string(g == pen() ? "pen" : "brush") + " up " + std::to_string(b) + " " +
+                                    std::to_string(s) + " y=" + std::to_string(y));
+            };
+        }
+    }
+    void Key(Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        KeyPress(form.get(), k, m);
+        KeyRelease(form.get(), k, m);
+        Settle();
+    }
+    void Keys(Qt::Key k, int times) {
+        for (int i = 0; i < times; ++i) Key(k);
+    }
+    // Gives the grid the focus as Tab does (from the window, if the grid had it already).
+    void TabInto(TColorGrid* g) {
+        form->Widget()->setFocus(Qt::OtherFocusReason);
+        Settle();
+        g->Widget()->setFocus(Qt::TabFocusReason);
+        Settle();
+    }
+    // The focus cell's frame: the square's corner pixel is black, the one inside it white.
+    bool FrameOn(TColorGrid* g, int i) {
+        const TRect r = g->SquareRect(i);
+        return SurfacePixel(g, r.Left, r.Top) == clBlack && SurfacePixel(g, r.Left + 1, r.Top + 1) == clWhite &&
+               SurfacePixel(g, r.Right - 1, r.Bottom - 1) == clBlack;
+    }
+};
+}  // namespace
+
+TEST_F(ColorGridKeysTest, SpaceGivesTheEventsOfALeftClickOnTheFocusCell) {
+    // The mouse's click on square 3 of the brush grid...
+    Click(brush(), 16, Mid(3));
+    const auto byMouse = Log();
+    brush()->SetBackgroundIndex(15);
+    Log();
+    // ... and the keys' on the same square.
+    TabInto(brush());
+    EXPECT_EQ(brush()->FocusCell(), 15);   // starts on the selection
+    Key(Qt::Key_Home);
+    Keys(Qt::Key_Down, 3);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(brush()->BackgroundIndex(), 3);
+    auto byKeys = Log();
+    // Only the pointer's place within the square may differ (the keys click its middle).
+    EXPECT_EQ(byKeys.size(), byMouse.size());
+    for (size_t i = 0; i < std::min(byKeys.size(), byMouse.size()); ++i)
+        EXPECT_EQ(byKeys[i].substr(0, byKeys[i].find(" y=")), byMouse[i].substr(0, byMouse[i].find(" y=")));
+}
+
+TEST_F(ColorGridKeysTest, ShiftSpaceAndTheMenuKeyGiveARightClick) {
+    form->pen->SetBackgroundEnabled(true);
+    TabInto(pen());
+    Keys(Qt::Key_Down, 2);
+    Key(Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_EQ(pen()->BackgroundIndex(), 2);
+    EXPECT_EQ(pen()->ForegroundIndex(), 0);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Menu);
+    EXPECT_EQ(pen()->BackgroundIndex(), 3);
+    const auto log = Log();
+    ASSERT_FALSE(log.empty());
+    // A right click fires no OnClick.
+    for (const auto& line : log) EXPECT_EQ(line.find("click"), std::string::npos) << line;
+}
+
+TEST_F(ColorGridKeysTest, MovementKeysStopAtTheEndsAndTheFrameFollows) {
+    TabInto(pen());
+    EXPECT_TRUE(FrameOn(pen(), 0));
+    const struct { Qt::Key key; int to; } steps[] = {
+        {Qt::Key_Up, 0}, {Qt::Key_Left, 0}, {Qt::Key_Down, 1}, {Qt::Key_Right, 2},
+        {Qt::Key_End, 15}, {Qt::Key_Down, 15}, {Qt::Key_Right, 15}, {Qt::Key_Up, 14}, {Qt::Key_Home, 0},
+    };
+    for (const auto& s : steps) {
+        Key(s.key);
+        EXPECT_EQ(pen()->FocusCell(), s.to) << s.key;
+        EXPECT_TRUE(FrameOn(pen(), s.to)) << s.key;
+    }
+    EXPECT_FALSE(FrameOn(pen(), 14));
+    EXPECT_TRUE(Log().empty());   // moving picks nothing
+    // Leaving takes the frame away, and the screen shows what the surface holds.
+    brush()->Widget()->setFocus(Qt::TabFocusReason);
+    Settle();
+    EXPECT_FALSE(FrameOn(pen(), 0));
+    EXPECT_EQ(DifferingPixels(ScreenOf(pen()), ImageOf(pen())), 0);
+}
+
+TEST_F(ColorGridKeysTest, AClickShowsNoFrameAndTheFirstKeyOnlyShowsIt) {
+    Click(pen(), 16, Mid(5));
+    ASSERT_TRUE(pen()->Focused());
+    EXPECT_FALSE(pen()->FocusCellShown());
+    EXPECT_FALSE(FrameOn(pen(), 5));
+    Log();
+    Key(Qt::Key_Down);     // shows the cell on the square clicked, moves nothing
+    EXPECT_TRUE(FrameOn(pen(), 5));
+    EXPECT_EQ(pen()->FocusCell(), 5);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(pen()->ForegroundIndex(), 6);
+}
+
+TEST_F(ColorGridKeysTest, KeysDoNothingDuringAMouseDragOrWithoutTheirPress) {
+    TabInto(pen());
+    Press(pen(), 16, Mid(4));
+    Log();
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(pen()->ForegroundIndex(), 4);
+    Release(pen(), 16, Mid(4));
+    Log();
+    // A release of Space whose press went elsewhere (a button that moved the focus here).
+    KeyRelease(form.get(), Qt::Key_Space);
+    Settle();
+    EXPECT_TRUE(Log().empty());
+    // Ctrl+Space is no click either.
+    Key(Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_TRUE(Log().empty());
+}

@@ -131,8 +131,9 @@ TEST_F(RadioGroupLookTest, DisabledItemTextIsGreyEnabledInTheFontColour) {
 }
 
 // The frame is drawn by the group itself; the items inside keep the keyboard: the focus given
-// to the group goes to the selected item, an arrow moves it on and Space selects that item.
-TEST_F(RadioGroupLookTest, FocusGoesToTheSelectedItemAndSpaceSelectsTheFocusedOne) {
+// to the group goes to the selected item, an arrow selects the next item (as a click on it
+// would) and Space on the selected item selects nothing new.
+TEST_F(RadioGroupLookTest, FocusGoesToTheSelectedItemAndAnArrowSelectsTheNextOne) {
     QApplication::setActiveWindow(form->Widget());
     (void)QTest::qWaitForWindowActive(form->Widget());
     group()->SetItemIndex(1);
@@ -143,7 +144,7 @@ TEST_F(RadioGroupLookTest, FocusGoesToTheSelectedItemAndSpaceSelectsTheFocusedOn
     KeyPress(form.get(), Qt::Key_Down);
     KeyRelease(form.get(), Qt::Key_Down);
     EXPECT_EQ(QApplication::focusWidget(), Button(2));
-    EXPECT_EQ(group()->ItemIndex(), 1);   // moving the focus selects nothing
+    EXPECT_EQ(group()->ItemIndex(), 2);
     KeyPress(form.get(), Qt::Key_Space);
     KeyRelease(form.get(), Qt::Key_Space);
     EXPECT_EQ(group()->ItemIndex(), 2);

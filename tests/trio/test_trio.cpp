@@ -152,3 +152,36 @@ INSTANTIATE_TEST_SUITE_P(Files, TrioBrokenPattern,
                          ::testing::Values(BrokenPatternCase{nullptr, "Cannot open file Brush_8x8.bmp."},
                                            BrokenPatternCase{"BM but nothing else", "Bitmap image is not valid."}),
                          [](const auto& param) { return param.param.fileContent ? "NotABitmap" : "Missing"; });
+
+// Keys straight after start reach the first control in Tab order, the brush colour grid, which
+// shows no focus cell until a key is used: the first Space only shows it, and Space on it then
+// picks the white that is picked already. Nothing of the brush changes.
+TEST(TrioKeys, SpaceRightAfterStartChangesNoBrush) {
+    ScopedFolder in{ASSETS_DIR};
+    FormPtr<TfrmTrio> form = CreateForm<TfrmTrio>();
+    QApplication::setActiveWindow(form->Widget());
+    (void)QTest::qWaitForWindowActive(form->Widget());
+    Settle();
+    TPenBrushFontPanels& p = *form->Panels;
+    TBrush& brush = form->bmpDrawing->Canvas().Brush;
+    ASSERT_EQ(QApplication::focusWidget(), p.cgrBrushColour->Widget());
+    EXPECT_FALSE(p.cgrBrushColour->FocusCellShown());
+    for (Qt::Key k : {Qt::Key_Space, Qt::Key_Space, Qt::Key_Return, Qt::Key_Space}) {
+        KeyPress(form.get(), k);
+        KeyRelease(form.get(), k);
+        Settle();
+    }
+    EXPECT_TRUE(p.cgrBrushColour->FocusCellShown());
+    EXPECT_EQ(brush.Style(), bsSolid);
+    EXPECT_EQ(brush.Color(), clWhite);
+    EXPECT_EQ(p.rdoBrushStyle->ItemIndex(), 6);
+    // The next Tab stop is the selected style, not the first one.
+    KeyPress(form.get(), Qt::Key_Tab);
+    KeyRelease(form.get(), Qt::Key_Tab);
+    Settle();
+    KeyPress(form.get(), Qt::Key_Space);
+    KeyRelease(form.get(), Qt::Key_Space);
+    Settle();
+    EXPECT_EQ(brush.Style(), bsSolid);
+    EXPECT_EQ(p.rdoBrushStyle->ItemIndex(), 6);
+}

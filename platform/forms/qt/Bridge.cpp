@@ -89,6 +89,7 @@ WORD VirtualKeyOf(const QKeyEvent& e) {
         case Qt::Key_Down: return VK_DOWN;
         case Qt::Key_Insert: return VK_INSERT;
         case Qt::Key_Delete: return VK_DELETE;
+        case Qt::Key_Menu: return VK_APPS;
         default: return k > 0 && k < 0x80 ? static_cast<WORD>(k) : 0;
     }
 }
@@ -236,6 +237,13 @@ void TPlatformBridge::Key(TControl* c, QWidget* w, QKeyEvent* e, bool up) {
     WORD key = VirtualKeyOf(*e);
     const TShiftState shift = ShiftOf(e->modifiers(), Qt::NoButton);
     Application->Dispatch([&] { up ? wc->KeyUp(key, shift) : wc->KeyDown(key, shift); });
+}
+
+void TPlatformBridge::Focus(TControl* c, bool in, Qt::FocusReason reason) {
+    const TFocusCause cause = reason == Qt::MouseFocusReason ? fcMouse
+                              : reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ? fcWindow
+                                                                                                         : fcKeyboard;
+    c->FocusChanged(in, cause);
 }
 
 void TPlatformBridge::Closed(TControl* c) {

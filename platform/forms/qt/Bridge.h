@@ -6,6 +6,7 @@
 #pragma once
 #include <QCloseEvent>
 #include <QColor>
+#include <QFocusEvent>
 #include <QFont>
 #include <QImage>
 #include <QKeyEvent>
@@ -62,6 +63,8 @@ public:
     static void MouseRelease(TControl* c, QMouseEvent* e);
     static void MouseDoubleClick(TControl* c, QMouseEvent* e);
     static void Key(TControl* c, QWidget* w, QKeyEvent* e, bool up);
+    // The control's widget took or lost the keyboard focus.
+    static void Focus(TControl* c, bool in, Qt::FocusReason reason);
     static void Closed(TControl* c);
     // Events of a form's window, seen before its widgets: key preview and exposure.
     static bool WindowEvent(TForm* form, QEvent* e);
@@ -148,6 +151,14 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override {
         if (control) TPlatformBridge::Key(control, this, e, true);
         Base::keyReleaseEvent(e);
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        Base::focusInEvent(e);
+        if (control) TPlatformBridge::Focus(control, true, e->reason());
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        Base::focusOutEvent(e);
+        if (control) TPlatformBridge::Focus(control, false, e->reason());
     }
     void closeEvent(QCloseEvent* e) override {
         Base::closeEvent(e);
