@@ -78,7 +78,6 @@ void AddFloors() {
         std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(px), n);
     });
     AddRowCopy("memcpy", [](uint32_t* d, const uint32_t* s, size_t n) { std::memcpy(d, s, n * 4); });
-    AddRowCopy("memmove", [](uint32_t* d, const uint32_t* s, size_t n) { std::memmove(d, s, n * 4); });
 #if defined(__x86_64__)
     AddRowFill("stos", FillStos);
     AddRowCopy("movs", CopyMovs);

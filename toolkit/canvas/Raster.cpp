@@ -1,4 +1,5 @@
 #include "toolkit/canvas/internal/Raster.h"
+#include <cwchar>
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -10,7 +11,26 @@ namespace raster {
 namespace {
 
 // The forms of FillRun; callers go through the one UseWideVectors chooses.
+#if defined(__x86_64__)
+// Long runs through the C library's wide-character fill, which picks the widest stores the
+// processor has; shorter ones by 128-bit stores, four an iteration, the last one ending where
+// the run ends. (The compiler's own loop for std::fill stores half as fast here.)
+void FillRunBaseline(uint32_t* d, int count, uint32_t px) {
+    if (count < 4) return std::fill(d, d + count, px);
+    if (count >= 256) {
+        std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(px), static_cast<size_t>(count));
+        return;
+    }
+    const __m128i v = _mm_set1_epi32(static_cast<int>(px));
+    int i = 0;
+    for (; i + 16 <= count; i += 16)
+        for (int j = 0; j < 16; j += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + j), v);
+    for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+    if (i < count) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + count - 4), v);
+}
+#else
 void FillRunBaseline(uint32_t* d, int count, uint32_t px) { std::fill(d, d + count, px); }
+#endif
 
 #if defined(__x86_64__)
 __attribute__((target("avx2"))) void FillRunAvx2(uint32_t* d, int count, uint32_t px) {
