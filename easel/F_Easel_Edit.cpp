@@ -65,8 +65,9 @@ void TfrmEasel::btnMirrorClick(TObject*) {
     if (Method() == dmPointer && bmpPickup) MirrorBitmap(*bmpPickup);
 }
 
-// The shortcuts act on the release of the letter with Ctrl alone held. Key stays as it is, so
-// the focused control (the memo) gets the key too.
+// The shortcuts act on the release of the letter with Ctrl alone held (EaselKeys() lists them
+// for --help and the manual page). Key stays as it is, so the focused control (the memo) gets
+// the key too.
 void TfrmEasel::FormKeyUp(TObject*, WORD& Key, TShiftState Shift) {
     if ((Shift & (ssCtrl | ssShift | ssAlt)) != ssCtrl) return;
     switch (Key) {

@@ -7,6 +7,8 @@
 // file by the install layout, so that they are found under any prefix and from the build tree. Only a program's main.cpp includes this.
 #pragma once
 #include <string>
+#include <vector>
+#include "platform/calls/CallOptions.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/files/StandardDescriptors.h"
 #include "platform/forms/Forms.h"
@@ -16,6 +18,9 @@
 #endif
 #ifndef SUITE_ICONS_FROM_PROGRAM
 #error "SUITE_ICONS_FROM_PROGRAM: the path from the programs' folder to the installed icon files"
+#endif
+#if !defined(SUITE_VERSION) || !defined(SUITE_PACKAGE_NAME)
+#error "SUITE_VERSION, SUITE_PACKAGE_NAME: the suite's version and package, for --version"
 #endif
 #ifndef SUITE_DESKTOP_FILE_NAME
 #error "SUITE_DESKTOP_FILE_NAME: the program's menu entry, without .desktop"
@@ -28,16 +33,24 @@ inline void IntroduceSuiteProgram(const std::string& name) {
 }
 
 // A program's whole run: closed standard descriptors opened on /dev/null before anything else
-// opens one, the application initialised, the program introduced, `atStart` run (when given)
-// before its form is created, the form created and shown, and the events handled until the
-// form closes.
+// opens one, the command line answered (--help, --version and a wrong one end it here), the
+// application initialised, the program introduced, `atStart` run (when given) before its form
+// is created, the form created and shown, and the events handled until the form closes.
 template <class Form>
-int RunSuiteProgram(int argc, char** argv, const std::string& name, Form*& form, void (*atStart)() = nullptr) {
+int RunSuiteProgram(int argc, char** argv, const TProgramFacts& program, Form*& form, void (*atStart)() = nullptr) {
     GuardStandardDescriptors();
+    Application->SetProgram(program);
     Application->Initialize(argc, argv);
-    IntroduceSuiteProgram(name);
+    IntroduceSuiteProgram(program.name);
     if (atStart != nullptr) atStart();
     Application->CreateForm(form);
     Application->Run();
     return 0;
+}
+
+// What the command line says about a program of the suite: its name, the suite's package and
+// version (SUITE_PACKAGE_NAME and SUITE_VERSION, from the install rules), its keys.
+inline TProgramFacts SuiteProgramFacts(const std::string& name, const std::vector<TProgramKey>& keys = {},
+                                       const std::string& keysNote = {}) {
+    return {name, SUITE_PACKAGE_NAME, SUITE_VERSION, keys, keysNote};
 }

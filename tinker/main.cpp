@@ -1,4 +1,4 @@
 #include "tinker/F_Tinker.h"
 #include "suite/SuiteProgram.h"
 
-int main(int argc, char** argv) { return RunSuiteProgram(argc, argv, "Tinker", frmTinker); }
+int main(int argc, char** argv) { return RunSuiteProgram(argc, argv, SuiteProgramFacts("Tinker"), frmTinker); }

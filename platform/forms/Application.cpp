@@ -4,6 +4,9 @@
 #include <QIcon>
 #include <QPalette>
 #include <QWidget>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 #include <vector>
 #include "platform/calls/CallSession.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/forms/NoDisplay.h"
 #include "platform/forms/qt/Bridge.h"
 #include "platform/forms/qt/KeyReleases.h"
 #include "toolkit/canvas/Exceptions.h"
@@ -73,6 +77,55 @@ QIcon WindowIcon(const std::string& name, const std::string& folder) {
     }
     return icon;
 }
+// While the window system starts, what it writes to standard error (its messages and those of
+// the libraries under it) is held back in a file in memory: when it cannot start, one line of
+// our own says what is missing instead of those lines and Qt's abort; when it starts, they go
+// out as they would have.
+struct TStart {
+    std::string command;
+    int standardError = -1;  // the real standard error meanwhile
+    QtMessageHandler previous = nullptr;
+    std::vector<std::pair<std::string, std::string>> messages;
+} start;
+
+void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        const std::string line = NoDisplayLine(start.command, start.messages, text.toStdString(),
+                                               std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+        const int to = start.standardError >= 0 ? start.standardError : STDERR_FILENO;
+        if (::write(to, line.data(), line.size()) < 0) {
+            // Nowhere to say it; the status says it.
+        }
+        // At once: the window system is half made, and nothing of the program has started.
+        std::_Exit(kExitNoDisplay);
+    }
+    start.messages.emplace_back(context.category ? context.category : "", text.toStdString());
+    if (start.previous) start.previous(type, context, text);
+}
+
+// Creates the application object, standard error held back meanwhile (see TStart).
+void StartWindowSystem(const std::string& command) {
+    start.command = command;
+    std::fflush(stderr);
+    const int held = memfd_create("held standard error", MFD_CLOEXEC);
+    start.standardError = held >= 0 ? fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3) : -1;
+    if (start.standardError >= 0) dup2(held, STDERR_FILENO);
+    start.previous = qInstallMessageHandler(HoldStartMessage);
+    qtApp = new QApplication(qtArgc, qtArgv.data());
+    qInstallMessageHandler(start.previous);
+    std::fflush(stderr);
+    if (start.standardError >= 0) {
+        dup2(start.standardError, STDERR_FILENO);
+        ::close(start.standardError);
+        start.standardError = -1;
+        char buffer[4096];
+        ssize_t n;
+        for (off_t at = 0; (n = pread(held, buffer, sizeof buffer, at)) > 0; at += n)
+            if (::write(STDERR_FILENO, buffer, static_cast<size_t>(n)) < 0) break;
+    }
+    if (held >= 0) ::close(held);
+    start.messages.clear();
+}
 }  // namespace
 
 TApplication* const Application = &theApplication;
@@ -89,45 +142,31 @@ void TApplication::Initialize() {
 
 void TApplication::Initialize(int argc, char** argv) {
     if (qtApp) return;
-    for (int i = 0; i < argc; ++i) qtArgStore.emplace_back(argv[i]);
-    RefuseUnknownLongOptions();
-    if (qtArgStore.empty()) qtArgStore.push_back(RunningProgramPath());
+    std::vector<std::string> args(argv, argv + argc);
+    if (args.empty()) args.push_back(RunningProgramPath());
+    const std::string command = CommandName(args.front());
+    if (program_.name.empty()) program_.name = ApplicationTitleFromPath(args.front());
+    int status = 0;
+    std::string out, err;
+    if (CommandLineEnds({args.begin() + 1, args.end()}, command, program_, status, out, err)) {
+        std::fputs(out.c_str(), stdout);
+        std::fputs(err.c_str(), stderr);
+        std::exit(status);
+    }
+    const TCommandLine line = ReadCommandLine({args.begin() + 1, args.end()});
+    // Qt sees the program's file and the window system's options only.
+    qtArgStore = {args.front()};
+    qtArgStore.insert(qtArgStore.end(), line.windowSystem.begin(), line.windowSystem.end());
     for (auto& a : qtArgStore) qtArgv.push_back(a.data());
     qtArgv.push_back(nullptr);
     qtArgc = static_cast<int>(qtArgStore.size());
-    qtApp = new QApplication(qtArgc, qtArgv.data());
+    StartWindowSystem(command);
     // The main form's close ends the loop (see Run), not the last window's.
     QApplication::setQuitOnLastWindowClosed(false);
     title_ = ApplicationTitleFromPath(qtArgStore.front());
     LoadDesktopPalette();
     AskForPhysicalKeyReleases();
-    StartCallsFromOptions();
-}
-
-void TApplication::RefuseUnknownLongOptions() {
-    std::string unknown;
-    if (qtArgStore.size() > 1 && AsksForHelp(std::vector<std::string>(qtArgStore.begin() + 1, qtArgStore.end()))) {
-        std::fputs(CallOptionsHelp(ApplicationTitleFromPath(qtArgStore.front())).c_str(), stdout);
-        std::exit(0);
-    }
-    if (qtArgStore.size() > 1 &&
-        !CheckLongOptions(std::vector<std::string>(qtArgStore.begin() + 1, qtArgStore.end()), unknown)) {
-        std::fputs(CallOptionsUsage(ApplicationTitleFromPath(qtArgStore.front()), unknown).c_str(), stderr);
-        std::exit(2);
-    }
-}
-
-// The options Qt left: --calls and --trace start the record of canvas calls; an unknown
-// option ends the program with the usage line.
-void TApplication::StartCallsFromOptions() {
-    const std::vector<std::string> own(qtArgv.begin() + 1, qtArgv.begin() + std::max(qtArgc, 1));
-    TCallOptions options;
-    std::string unknown;
-    if (!ParseCallOptions(own, options, unknown)) {
-        std::fputs(CallOptionsUsage(title_, unknown).c_str(), stderr);
-        std::exit(2);
-    }
-    TCallSession::Instance().Start(options);
+    TCallSession::Instance().Start(line.options);
 }
 
 bool TApplication::Initialized() const { return qtApp != nullptr; }

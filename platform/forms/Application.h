@@ -3,19 +3,25 @@
 #pragma once
 #include <exception>
 #include <string>
+#include "platform/calls/CallOptions.h"
+#include "platform/forms/ExitStatus.h"
 #include "platform/forms/Form.h"
-
-// The exit status of a program whose display went away while it ran (the X server ended or the
-// connection to it broke): the program ends at once, without destroying its forms.
-constexpr int kExitDisplayLost = 74;
 
 class TApplication : public TComponent {
 public:
     TApplication();
     ~TApplication() override;
 
+    // What the program's command line answers with (--help, --version); set it before
+    // Initialize.
+    void SetProgram(const TProgramFacts& program) { program_ = program; }
+
     // Starts the window system (once; later calls do nothing). The arguments are the
-    // program's own; without them the program file is found from the running process.
+    // program's own; without them the program file is found from the running process. The
+    // command line is read first: --help and --version end the program with their text and
+    // status 0, a wrong one with one line on standard error and status 2, before the window
+    // system starts. When the window system cannot start (no display), the program ends with
+    // one line on standard error and status kExitNoDisplay.
     void Initialize();
     void Initialize(int argc, char** argv);
     bool Initialized() const;
@@ -83,9 +89,8 @@ public:
 private:
     void HandlersDone() noexcept;
     void FormCreated(TForm* form);
-    void StartCallsFromOptions();
-    void RefuseUnknownLongOptions();
     TForm* mainForm_ = nullptr;
+    TProgramFacts program_;
     std::string title_;
     std::string dataFolder_;
     int dispatching_ = 0;

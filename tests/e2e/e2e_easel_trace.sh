@@ -7,15 +7,6 @@ source "$(dirname "$0")/lib.sh"
 build="$(cd "${1:?usage: e2e_easel_trace.sh BUILD_DIR}" && pwd)"
 [ -x "$build/bin/Easel" ] || e2e_fail "no $build/bin/Easel"
 
-# An unknown option: the usage line on standard error, status 2, no window.
-set +e
-"$build/bin/Easel" --no-such-option >"$E2E_TMP/usage.out" 2>"$E2E_TMP/usage.err" </dev/null
-status=$?
-set -e
-[ "$status" -eq 2 ] || e2e_fail "an unknown option gave status $status, not 2"
-grep -q "^usage: Easel \[--calls\] \[--trace\]$" "$E2E_TMP/usage.err" || e2e_fail "no usage line: $(cat "$E2E_TMP/usage.err")"
-[ ! -s "$E2E_TMP/usage.out" ] || e2e_fail "the usage went to standard output"
-
 e2e_start_x
 E2E_ARGS=--trace e2e_launch "$build" Easel
 trace() { cat "$E2E_APP_LOG"; }

@@ -24,6 +24,31 @@ installed_one_main_category() {
   [ "${#main[@]}" -eq 1 ] || e2e_fail "$(basename "$1") has ${#main[@]} main categories (${main[*]:-none}) in $categories"
 }
 
+# installed_page_matches_help COMMAND PAGE: every option, key and exit status that the command's
+# --help lists is a tagged item of the same section of its manual page (OPTIONS, KEYS, EXIT
+# STATUS), and the page has its other sections.
+installed_page_matches_help() {
+  local help page list heading word section tags
+  help=$(env -u DISPLAY "$1" --help) || e2e_fail "$1 --help failed"
+  page=$(zcat "$2" | sed 's/\\-/-/g')
+  for section in SYNOPSIS FILES '"REPORTING BUGS"' COPYRIGHT; do
+    grep -qx ".SH $section" <<<"$page" || e2e_fail "$2 has no section $section"
+  done
+  for list in "Options:|OPTIONS" "Keys:|KEYS" "Exit status:|\"EXIT STATUS\""; do
+    heading=${list%%|*}
+    section=${list#*|}
+    # The words of the lines that follow ".TP" in that section (the items' tags), one a line.
+    tags=$(awk -v h=".SH $section" '$0 == h {s = 1; next} /^\.SH / {s = 0}
+      s && t {gsub(/^\.BR? |"/, ""); for (i = 1; i <= NF; i++) print $i; t = 0} s && $0 == ".TP" {t = 1}' <<<"$page")
+    [ -n "$tags" ] || e2e_fail "$2 has no items under $section"
+    # The first word of each line of the list in the help ("--calls", "Ctrl+C", "69").
+    for word in $(awk -v h="$heading" '$0 == h {s = 1; next} /^[^ ]/ {s = 0} s && /^  [^ ]/ {print $1}' <<<"$help" | tr -d ,); do
+      grep -qxF -- "$word" <<<"$tags" ||
+        e2e_fail "$2 has no item $word under $section, which $(basename "$1") --help lists"
+    done
+  done
+}
+
 installed_check_tree() {
   local prefix="$1" root entries e id key command icon s png meta d
   root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -59,6 +84,7 @@ installed_check_tree() {
     appstreamcli validate --no-net "$meta" >"$E2E_TMP/as.log" 2>&1 || { cat "$E2E_TMP/as.log"; e2e_fail "appstreamcli failed on $meta"; }
     grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$meta" || e2e_fail "$meta does not launch $id.desktop"
     [ -s "$prefix/share/man/man1/$command.1.gz" ] || e2e_fail "no manual page for $command"
+    installed_page_matches_help "$prefix/bin/$command" "$prefix/share/man/man1/$command.1.gz"
   done
   appstreamcli validate-tree --no-net "$prefix" >"$E2E_TMP/as.log" 2>&1 || { cat "$E2E_TMP/as.log"; e2e_fail "appstreamcli validate-tree failed"; }
 }

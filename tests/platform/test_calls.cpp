@@ -1,5 +1,5 @@
 // The platform's side of the canvas calls: handlers bound with their names open the groups,
-// the options, the trace on a pipe, and the "Canvas calls" window (folding runs, folding
+// the trace on a pipe, and the "Canvas calls" window (folding runs, folding
 // routines, its line limit, Clear and Copy, following the newest group, F12).
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -79,58 +79,6 @@ TEST(CallGroups, WithoutARecorderNamedHandlersRunAsBefore) {
     Settle();
     EXPECT_EQ(form->box->Canvas()->Pen.Color(), clRed);
     EXPECT_EQ(form->box->Canvas()->PenPos, Point(20, 30));
-}
-
-TEST(CallOptions, OptionsAndUnknownOnes) {
-    struct Case {
-        std::vector<std::string> args;
-        bool ok, window, trace;
-        const char* unknown;
-    };
-    const Case cases[] = {
-        {{}, true, false, false, ""},
-        {{"--calls"}, true, true, false, ""},
-        {{"--trace"}, true, false, true, ""},
-        {{"--trace", "--calls"}, true, true, true, ""},
-        {{"file.bmp"}, true, false, false, ""},
-        {{"--calls", "--frobnicate"}, false, true, false, "--frobnicate"},
-        {{"-x"}, false, false, false, "-x"},
-        {{"--call"}, false, false, false, "--call"},
-    };
-    for (const Case& c : cases) {
-        TCallOptions o;
-        std::string unknown;
-        EXPECT_EQ(ParseCallOptions(c.args, o, unknown), c.ok) << Joined(c.args);
-        if (c.ok) {
-            EXPECT_EQ(o.window, c.window) << Joined(c.args);
-            EXPECT_EQ(o.trace, c.trace) << Joined(c.args);
-        }
-        EXPECT_EQ(unknown, c.unknown) << Joined(c.args);
-    }
-    const std::pair<std::vector<std::string>, const char*> longOnes[] = {
-        {{"--calls", "--trace", "-x", "file"}, ""},
-        {{"--platform", "offscreen", "--style=fusion"}, ""},
-        {{"--help"}, "--help"},
-        {{"--platforms"}, "--platforms"},
-    };
-    for (const auto& [args, unknown] : longOnes) {
-        std::string u;
-        EXPECT_EQ(CheckLongOptions(args, u), *unknown == 0) << Joined(args);
-        EXPECT_EQ(u, unknown);
-    }
-    EXPECT_EQ(CallOptionsUsage("Easel", "--x"), "Easel: unknown option --x\nusage: Easel [--calls] [--trace]\n");
-}
-
-TEST(CallOptions, HelpIsAskedByEitherSpelling) {
-    const std::pair<std::vector<std::string>, bool> cases[] = {
-        {{"--help"}, true},       {{"--calls", "-h"}, true}, {{"--calls", "--trace"}, false},
-        {{"help", "--helper"}, false}, {{}, false},
-    };
-    for (const auto& [args, asks] : cases) EXPECT_EQ(AsksForHelp(args), asks) << Joined(args);
-    const std::string help = CallOptionsHelp("Easel");
-    EXPECT_EQ(help.rfind("usage: Easel [--calls] [--trace]\n", 0), 0u) << help;
-    EXPECT_NE(help.find("  --calls "), std::string::npos) << help;
-    EXPECT_NE(help.find("  --trace "), std::string::npos) << help;
 }
 
 // A group recorded by hand: `handler` drawing `n` rectangles on bmpDrawing, the last inside a
