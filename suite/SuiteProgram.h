@@ -4,7 +4,8 @@
 // the desktop ties its windows to (SUITE_DESKTOP_FILE_NAME, set with the entry by the install
 // rules) with the folder of the installed icon files (SUITE_ICONS_FROM_PROGRAM), and the folder
 // of the suite's installed data (SUITE_DATA_FROM_PROGRAM), both found from the program's own
-// file by the install layout, so that they are found under any prefix and from the build tree. Only a program's main.cpp includes this.
+// file by the install layout, so that they are found under any prefix and from the build tree.
+// Only a program's main.cpp includes this.
 #pragma once
 #include <string>
 #include <vector>
