@@ -159,8 +159,10 @@ void ReplaceByRename(const std::string& path, const std::string& target, const s
     mode_t mode = NewFileMode();
     if (exists) {
         mode = old.st_mode & 07777;
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
-            (void)::fchown(tmp.file.fd, old.st_uid, old.st_gid);
+        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+            ::fchown(tmp.file.fd, old.st_uid, old.st_gid) != 0) {
+            // Not allowed: the new file stays ours, as any file we create.
+        }
     }
     if (::fchmod(tmp.file.fd, mode) != 0) throw EFCreateError(path);
     // "attributes": the replaced file's extended attributes and access lists, after the mode,
