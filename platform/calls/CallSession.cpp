@@ -79,18 +79,28 @@ void TCallSession::Start(const TCallOptions& options) {
     // beside the main window when that is first shown.
     if (options.window && !window_) {
         Window();
-        recorder_.AddSink(window_.get());
+        AttachWindow();
         openAtStart_ = true;
         recordingForWindow_ = true;
     }
     Update();
 }
 
+void TCallSession::AttachWindow() {
+    recorder_.AddSink(window_.get());
+    recorder_.SetWatcher(&window_->Pictures());
+}
+
+void TCallSession::DetachWindow() {
+    recorder_.RemoveSink(window_.get());
+    recorder_.SetWatcher(nullptr);
+}
+
 TCallsWindow& TCallSession::Window() {
     if (!window_) {
         window_ = std::make_unique<TCallsWindow>(QString::fromStdString(Application->Title()));
         window_->OnClosed = [this] {
-            recorder_.RemoveSink(window_.get());
+            DetachWindow();
             Update();
         };
     }
@@ -122,13 +132,13 @@ void TCallSession::ToggleWindow() {
     if (WindowOpen()) {
         window_->Flush();
         window_->hide();
-        recorder_.RemoveSink(window_.get());
+        DetachWindow();
         Update();
         return;
     }
     Window();
-    recorder_.RemoveSink(window_.get());
-    recorder_.AddSink(window_.get());
+    DetachWindow();
+    AttachWindow();
     ShowWindowBesideMain();
     Update();
 }
@@ -136,7 +146,7 @@ void TCallSession::ToggleWindow() {
 void TCallSession::Finish() {
     openAtStart_ = recordingForWindow_ = false;
     if (window_) {
-        recorder_.RemoveSink(window_.get());
+        DetachWindow();
         window_.reset();
     }
     if (trace_) {

@@ -42,6 +42,9 @@ private:
     TCallsWindow& Window();
     // Shows the window beside the main one, clear of its drawing surface where it can be.
     void ShowWindowBesideMain();
+    // The window takes the finished groups and keeps pictures of the canvases they use.
+    void AttachWindow();
+    void DetachWindow();
 
     TCanvasRecorder recorder_;
     std::unique_ptr<TCallTrace> trace_;

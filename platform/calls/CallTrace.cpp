@@ -65,7 +65,12 @@ void TCallTrace::Queue::Write() {
         writing = true;
         lock.unlock();
         const bool ok = WriteAll(text);
-        const int error = errno;
+        if (!ok) {
+            // Said before the failure is known, so that whoever waits for it sees the message.
+            const std::string where = fd == STDOUT_FILENO ? "standard output" : "its file";
+            const std::string message = program + ": the trace on " + where + " ended: " + std::strerror(errno) + "\n";
+            (void)!::write(STDERR_FILENO, message.data(), message.size());
+        }
         lock.lock();
         writing = false;
         if (!ok) {
@@ -73,10 +78,6 @@ void TCallTrace::Queue::Write() {
             texts.clear();
             bytes = 0;
             changed.notify_all();
-            lock.unlock();
-            const std::string where = fd == STDOUT_FILENO ? "standard output" : "its file";
-            const std::string message = program + ": the trace on " + where + " ended: " + std::strerror(error) + "\n";
-            (void)!::write(STDERR_FILENO, message.data(), message.size());
             return;
         }
         changed.notify_all();

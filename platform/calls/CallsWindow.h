@@ -1,20 +1,33 @@
 // The "Canvas calls" window (platform-internal: only platform sources and tests include it).
 // A top-level window beside the main one that lists, for each run of a handler that touched a
-// canvas, a heading with the handler's name and the calls beneath it; a toolkit routine's own
-// calls fold beneath its line, collapsed. Runs of one handler in a row share one heading with
-// their count and show the calls of the last run. It keeps the last 10,000 lines, follows the
-// newest group unless the list was scrolled back, and never takes the focus.
+// canvas, a heading with the handler's name and the calls beneath it, and beside the list the
+// canvas a selected call drew on as it was after that call, the pixels the call changed
+// marked. The arrow keys step from call to call, within a group and on into the next.
+//
+// A toolkit routine's calls fold beneath its line, collapsed, and are laid out when it is
+// opened. Runs of one handler with nothing else between them (the moves of a drag) share one
+// heading with their count and show the calls of the last run; the earlier runs are beneath
+// it, each one can be opened. The window keeps the last 10,000 lines (every kept run's),
+// follows the newest group unless the list was scrolled back, and never takes the focus when
+// it shows or changes; clicking into it does.
 //
 // Finished groups are queued and shown together a moment later, so a fast drag costs the
-// window one update for many moves, not one per move.
+// window one update for many moves, not one per move; a drag's moves update the rows they
+// change in place.
 #pragma once
 #include <QWidget>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <unordered_map>
 #include <vector>
+#include "platform/calls/StepPictures.h"
 #include "toolkit/canvas/CallFormat.h"
 #include "toolkit/canvas/CanvasRecorder.h"
 
+class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -23,7 +36,7 @@ class TCallsWindow : public QWidget, public TCallSink {
 public:
     static constexpr int kMaxLines = 10000;
     // How long finished groups wait to be shown together.
-    static constexpr int kUpdateDelayMs = 30;
+    static constexpr int kUpdateDelayMs = 50;
 
     explicit TCallsWindow(const QString& programTitle);
     ~TCallsWindow() override;
@@ -37,15 +50,24 @@ public:
 
     // Empties the list; the next run starts a new heading.
     void Clear();
-    // The whole list as text, two spaces of indent a level; Copy puts it on the clipboard.
+    // Every kept run as the trace writes it, routines whole; Copy puts it on the clipboard.
     QString Text() const;
     void Copy();
 
-    // The lines kept now, headings included.
+    // The lines kept now, headings included (the folded runs' and routines' too).
     int LineCount() const { return lines_; }
     QTreeWidget* Tree() const { return tree_; }
     QPushButton* ClearButton() const { return clear_; }
     QPushButton* CopyButton() const { return copy_; }
+    // The picture of the selected call (empty when none is shown) and the line above it.
+    QLabel* Picture() const { return picture_; }
+    QLabel* PictureCaption() const { return caption_; }
+
+    // The step the picture shows now; null when it shows none.
+    const TStepPictures::TStep* ShownStep() const { return stepShown_ ? &step_ : nullptr; }
+
+    // What the recorder tells of each canvas a group first uses (CanvasRecorder.h).
+    TStepPictures& Pictures() { return pictures_; }
 
     // Runs when the user closes the window.
     std::function<void()> OnClosed;
@@ -54,21 +76,51 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    struct Pending {
+    // One run of a handler: its calls, their lines, and which record each line stands for.
+    struct Run {
         TCallGroup group;
-        int runs;
+        std::vector<TCallLine> lines;
+        std::vector<size_t> records;  // per line: the record it stands for (the heading: none)
+        int number;                   // its count among the runs in a row
     };
-    void Show(const Pending& p);
+    // A heading: consecutive runs of one handler, the newest last.
+    struct Heading {
+        QTreeWidgetItem* item = nullptr;
+        QTreeWidgetItem* earlier = nullptr;  // the folder of the runs before the last
+        bool earlierFilled = false;
+        std::deque<std::shared_ptr<Run>> runs;
+    };
+
+    void Show(const TCallGroup& group);
     void Trim();
+    int LinesOf(const Run& run) const { return static_cast<int>(run.lines.size()); }
+    std::shared_ptr<Run> MakeRun(const TCallGroup& group, int number) const;
+    // Items for the lines of `run` from `first` up to the end of the scope at `depth - 1`,
+    // beneath `parent`: nested handlers open, routines to be filled when opened.
+    void AddLines(QTreeWidgetItem* parent, const Run& run, size_t first, int depth);
+    // The last run's lines beneath the heading, reusing the rows there when they fit.
+    void ShowLastRun(Heading& h);
+    void UpdateEarlier(Heading& h);
+    QTreeWidgetItem* RunItem(const Run& run) const;
+    void Expanded(QTreeWidgetItem* item);
+    void Widen(const QString& text);
+    // The picture for the current item.
+    void ShowStep();
 
     QTreeWidget* tree_;
     QPushButton* clear_;
     QPushButton* copy_;
+    QLabel* caption_;
+    QLabel* picture_;
+    QScrollArea* pictureArea_;
     QTimer* timer_;
-    std::vector<Pending> pending_;
+    std::vector<TCallGroup> pending_;
     size_t pendingRecords_ = 0;
-    // The handler of the newest heading, and its runs in a row so far.
-    std::string lastHandler_;
-    int lastRuns_ = 0;
+    std::deque<Heading> headings_;
+    std::unordered_map<uint64_t, std::shared_ptr<Run>> runs_;
+    TStepPictures pictures_;
+    TStepPictures::TStep step_;
+    bool stepShown_ = false;
     int lines_ = 0;
+    int columnWidth_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 #include "tests/easel/EaselTest.h"
 #include "tests/support/CallsRecording.h"
+#include "tests/support/StepCheck.h"
 
 namespace {
 using namespace easeltest;
@@ -146,3 +147,18 @@ const Gesture kGestures[] = {
 INSTANTIATE_TEST_SUITE_P(Easel, EaselGestureCallsTest, ::testing::ValuesIn(kGestures));
 
 }  // namespace
+
+// The calls window's step pictures: the moves of a drag (replayed from the first move's copies),
+// then the release that draws the rectangle and repaints.
+TEST_F(EaselCallsTest, TheCallsWindowStepsThroughADragAndItsRelease) {
+    steptest::StepCheck check(rec.recorder);
+    Select(dmRectangle);
+    Press(box(), 104, 50);
+    for (int i = 1; i <= 6; ++i) Move(box(), 104 + 30 * i, 50 + 20 * i);
+    Settle();
+    const std::vector<const TCanvas*> real{box()->Canvas(), &form->bmpDrawing->Canvas()};
+    EXPECT_EQ(check.CheckNewestRun(real), 3);
+    Release(box(), 284, 170);
+    Settle();
+    EXPECT_GE(check.CheckNewestRun(real), 4);
+}

@@ -4,6 +4,7 @@
 #include <vector>
 #include "elastic/F_Elastic.h"
 #include "tests/support/CallsRecording.h"
+#include "tests/support/StepCheck.h"
 #include "tests/support/FormTest.h"
 
 using namespace formtest;
@@ -71,3 +72,15 @@ TEST_F(ElasticCallsTest, AChainOfLinesRubberBandsItsLastSegmentWithoutAButtonHel
 }
 
 }  // namespace
+
+// The calls window's step pictures for the chain's rubber band: each move's erase and draw,
+// the later moves replayed from the first one's copies.
+TEST_F(ElasticCallsTest, TheCallsWindowStepsThroughTheChainsRubberBand) {
+    steptest::StepCheck check(rec.recorder);
+    form->rdoMethods->SetItemIndex(2);
+    Press(box(), 10, 10);
+    Release(box(), 10, 10);
+    for (int i = 1; i <= 5; ++i) Move(box(), 10 + 25 * i, 10 + 15 * i);
+    Settle();
+    EXPECT_EQ(check.CheckNewestRun({box()->Canvas()}), 3);
+}

@@ -294,7 +294,7 @@ protected:
     TCallsWindow window{QStringLiteral("Probe")};
 };
 
-TEST_F(CallsWindowTest, RunsOfOneHandlerShareAHeadingWithTheCallsOfTheLastRun) {
+TEST_F(CallsWindowTest, RunsOfOneHandlerShareAHeadingWithTheCallsOfTheLastRunAndTheEarlierOnesBeneath) {
     window.GroupDone(make.Make("pntOnScreenMouseDown", 1));
     window.GroupDone(make.Make("pntOnScreenMouseMove", 1));
     window.GroupDone(make.Make("pntOnScreenMouseMove", 2));
@@ -305,25 +305,64 @@ TEST_F(CallsWindowTest, RunsOfOneHandlerShareAHeadingWithTheCallsOfTheLastRun) {
     EXPECT_EQ(Heading(0), "pntOnScreenMouseDown");
     EXPECT_EQ(Heading(1), QString::fromUtf8("pntOnScreenMouseMove (\u00D73)"));
     QTreeWidgetItem* last = tree()->topLevelItem(1);
-    ASSERT_EQ(last->childCount(), 3);
-    EXPECT_EQ(last->child(2)->text(0), "bmpDrawing.Canvas.Rectangle(2, 0, 11, 9)");
+    ASSERT_EQ(last->childCount(), 1 + 3);
+    EXPECT_EQ(last->child(3)->text(0), "bmpDrawing.Canvas.Rectangle(2, 0, 11, 9)");
     EXPECT_TRUE(last->isExpanded());
-    EXPECT_EQ(window.LineCount(), 2 + 4);
+    EXPECT_EQ(window.LineCount(), 2 + 2 + 3 + 4) << "every run's lines are kept";
+
+    // The earlier runs, each one opened on its own.
+    QTreeWidgetItem* earlier = last->child(0);
+    EXPECT_EQ(earlier->text(0), "2 earlier runs");
+    EXPECT_FALSE(earlier->isExpanded());
+    earlier->setExpanded(true);
+    ASSERT_EQ(earlier->childCount(), 2);
+    EXPECT_EQ(earlier->child(0)->text(0), "pntOnScreenMouseMove");
+    EXPECT_EQ(earlier->child(1)->text(0), QString::fromUtf8("pntOnScreenMouseMove (\u00D72)"));
+    earlier->child(1)->setExpanded(true);
+    ASSERT_EQ(earlier->child(1)->childCount(), 2);
+    EXPECT_EQ(earlier->child(1)->child(1)->text(0), "bmpDrawing.Canvas.Rectangle(1, 0, 10, 9)");
+    // An opened folder takes the run that the next one pushes back.
+    window.GroupDone(make.Make("pntOnScreenMouseMove", 1));
+    window.Flush();
+    EXPECT_EQ(earlier->text(0), "3 earlier runs");
+    ASSERT_EQ(earlier->childCount(), 3);
+    EXPECT_EQ(earlier->child(2)->text(0), QString::fromUtf8("pntOnScreenMouseMove (\u00D73)"));
+    ASSERT_EQ(last->childCount(), 1 + 1);
+
     window.GroupDone(make.Make("pntOnScreenMouseUp", 1));
     window.Flush();
     EXPECT_EQ(Heading(2), "pntOnScreenMouseUp");
+    // Copy carries every run.
+    const std::string text = window.Text().toStdString();
+    EXPECT_NE(text.find("pntOnScreenMouseMove\n  bmpDrawing.Canvas.Rectangle(0, 0, 9, 9)\npntOnScreenMouseMove (\u00D72)\n"),
+              std::string::npos)
+        << text;
 }
 
-TEST_F(CallsWindowTest, ARoutinesCallsAreFoldedBeneathItCollapsed) {
+TEST_F(CallsWindowTest, RunsFoldOnlyWhileNothingElseRanBetween) {
+    window.GroupDone(make.Make("pntOnScreenMouseMove", 1));
+    { const TCallGroupScope nothing("pntOnScreenMouseUp"); }  // drew nothing: no group shown
+    window.GroupDone(make.Make("pntOnScreenMouseMove", 1));
+    window.GroupDone(make.Make("pntOnScreenMouseMove", 1));
+    window.Flush();
+    ASSERT_EQ(tree()->topLevelItemCount(), 2);
+    EXPECT_EQ(Heading(0), "pntOnScreenMouseMove");
+    EXPECT_EQ(Heading(1), QString::fromUtf8("pntOnScreenMouseMove (\u00D72)"));
+}
+
+TEST_F(CallsWindowTest, ARoutinesCallsAreFoldedBeneathItAndMadeWhenOpened) {
     window.GroupDone(make.Make("pntOnScreenMouseUp", 1, true));
     window.Flush();
     QTreeWidgetItem* group = tree()->topLevelItem(0);
     ASSERT_EQ(group->childCount(), 2);
     QTreeWidgetItem* routine = group->child(1);
     EXPECT_EQ(routine->text(0), "ZubBorder(bmpDrawing.Canvas, Rect(0, 0, 40, 40))");
+    EXPECT_FALSE(routine->isExpanded());
+    EXPECT_EQ(routine->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    routine->setExpanded(true);
     ASSERT_EQ(routine->childCount(), 1);
     EXPECT_EQ(routine->child(0)->text(0), "bmpDrawing.Canvas.Polyline([Point(15, 0), Point(25, 0)])");
-    EXPECT_FALSE(routine->isExpanded());
+    EXPECT_EQ(window.LineCount(), 4);
 }
 
 TEST_F(CallsWindowTest, KeepsTheLastTenThousandLines) {

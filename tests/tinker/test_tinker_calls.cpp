@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "tests/support/CallsRecording.h"
+#include "tests/support/StepCheck.h"
 #include "tests/tinker/TinkerTest.h"
 #include "toolkit/canvas/CallFormat.h"
 
@@ -61,3 +62,12 @@ TEST_F(TinkerCallsTest, APyramidClearOfTheWindowIsOneRoutineLine) {
 }
 
 }  // namespace
+
+// The calls window's step pictures for "Line": the clear, the colours, and the routine's own
+// calls one by one.
+TEST_F(TinkerCallsTest, TheCallsWindowStepsThroughTheLineAndItsRoutine) {
+    steptest::StepCheck check(rec.recorder);
+    panel().btnLine->Click();
+    Settle();
+    EXPECT_GT(check.CheckNewestRun({form->Canvas()}), 6);
+}

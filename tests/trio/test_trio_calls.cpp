@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "tests/support/CallsRecording.h"
+#include "tests/support/StepCheck.h"
 #include "tests/support/FormTest.h"
 #include "trio/F_Trio.h"
 
@@ -63,3 +64,11 @@ TEST_F(TrioCallsTest, AGraduatedClearIsOneLineWithItsStrokesFoldedBeneath) {
 }
 
 }  // namespace
+
+// The calls window's step pictures for a pen style: the drawing and the example it goes to.
+TEST_F(TrioCallsTest, TheCallsWindowStepsThroughAPenStyleChange) {
+    steptest::StepCheck check(rec.recorder);
+    form->Panels->rdoPenStyle->SetItemIndex(1);
+    Settle();
+    EXPECT_GT(check.CheckNewestRun({&form->bmpDrawing->Canvas(), form->pntOnScreen->Canvas(), form->Panels->pntPenExample->Canvas()}), 1);
+}
