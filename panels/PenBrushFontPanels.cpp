@@ -95,9 +95,14 @@ TPenBrushFontPanels::TPenBrushFontPanels(TForm* form, TPenBrushFontHost& host) :
     // ---- font ----
     pnlFont = MakePanel(form, 628);
     boxFont = MakeControl<TGroupBox>(form, pnlFont, 6, 8, 174, 292, " Font ");
-    txtFontExample = MakeControl<TLabel>(form, boxFont);
+    // The example's text is in the drawing's font colour, so what shows behind it when it is
+    // transparent is a fixed white too, never the theme's panel colour.
+    pnlFontExample = MakeControl<TPanel>(form, boxFont, 75, 208, 90, 30);
+    pnlFontExample->SetBevelOuter(bvNone);
+    pnlFontExample->SetColor(clWhite);
+    txtFontExample = MakeControl<TLabel>(form, pnlFontExample);
     txtFontExample->SetAutoSize(false);
-    txtFontExample->SetBounds(75, 208, 90, 30);
+    txtFontExample->SetBounds(0, 0, 90, 30);
     txtFontExample->SetCaption("Example");
     txtFontExample->SetColor(clWhite);
     txtFontExample->SetFont(DesignFont(false));
@@ -182,7 +187,9 @@ void TPenBrushFontPanels::SetupThePen(TObject* Sender) {
 
 void TPenBrushFontPanels::pntPenExamplePaint(TObject*) {
     TCanvas& c = *pntPenExample->Canvas();
-    SolidFill(c, pntPenExample->ClientRect(), boxPen->Color());
+    // On white, as the drawing starts: the line is in a colour of the drawing, so its
+    // background must not follow the theme.
+    SolidFill(c, pntPenExample->ClientRect(), clWhite);
     const int w = pntPenExample->Width(), h = pntPenExample->Height();
     c.Polyline({{0, h / 2}, {w, h / 2}});
 }
@@ -218,7 +225,9 @@ void TPenBrushFontPanels::ckbBrushUseBitmapClick(TObject* Sender) {
 void TPenBrushFontPanels::pntBrushExamplePaint(TObject*) {
     TCanvas& c = *pntBrushExample->Canvas();
     const TRect r = pntBrushExample->ClientRect();
-    SolidFill(c, r, boxBrush->Color());
+    // On white, as the drawing starts: a hatch in a colour of the drawing shows between its
+    // lines, so the background must not follow the theme.
+    SolidFill(c, r, clWhite);
     c.Pen.SetStyle(psClear);
     c.Rectangle(r);
 }

@@ -76,6 +76,7 @@ public:
     // Font panel.
     TPanel* pnlFont;
     TGroupBox* boxFont;
+    TPanel* pnlFontExample;  // the example's fixed white backdrop
     TLabel* txtFontExample;
     TGroupBox* boxFontColour;
     TColorGrid* cgrFontColour;

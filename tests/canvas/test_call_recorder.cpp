@@ -145,6 +145,7 @@ const CallCase kCalls[] = {
       "bmpDrawing.Canvas.Brush.Style := bsSolid"}},
     {"assigning a font records sizes as sizes", [](TBitmap& b, TBitmap&) {
          TFont f;
+         f.SetColor(b.Canvas().Font.Color());
          f.SetSize(14);
          f.SetStyle(fsItalic);
          b.Canvas().Font.Assign(f);

@@ -17,7 +17,6 @@ protected:
     FormPtr<TBrushHostForm> form = CreateForm<TBrushHostForm>();
     TPenBrushFontPanels& p = *form->panels;
     TCanvas& drawing = form->drawing->Canvas();
-    TColor BoxColour() { return Resolved(p.boxBrush->Color()); }
     TColor BrushExample(int x, int y) { return SurfacePixel(p.pntBrushExample, x, y); }
     TColor PenExample(int x, int y) { return SurfacePixel(p.pntPenExample, x, y); }
     int Count(const std::string& what) { return static_cast<int>(std::count(form->calls.begin(), form->calls.end(), what)); }
@@ -46,10 +45,11 @@ TEST_F(PanelsTest, StartsAtTheCanvasDefaultsWithoutRunningAnyHandler) {
     EXPECT_EQ(p.spinFontSize->Value(), 8);
     EXPECT_EQ(p.txtFontName->Caption(), drawing.Font.Name());
     EXPECT_EQ(p.txtFontExample->Font(), drawing.Font);
-    // The examples show the default pen (a black line across the middle) and brush (white).
+    // The examples show the default pen (a black line across the middle, on white) and brush
+    // (white).
     EXPECT_EQ(PenExample(0, 18), clBlack);
     EXPECT_EQ(PenExample(86, 18), clBlack);
-    EXPECT_EQ(PenExample(40, 17), Resolved(p.boxPen->Color()));
+    EXPECT_EQ(PenExample(40, 17), clWhite);
     EXPECT_EQ(BrushExample(40, 18), clWhite);
 }
 
@@ -62,8 +62,8 @@ TEST_F(PanelsTest, ClearBrushStaysClearWhenAColourIsPicked) {
     EXPECT_EQ(p.cgrBrushColour->BackgroundIndex(), 9);
     EXPECT_EQ(drawing.Brush.Style(), bsClear);
     EXPECT_EQ(drawing.Brush.Color(), clWhite);
-    // The example shows only the group box's colour; the font example's background follows.
-    for (int x : {0, 40, 86}) EXPECT_EQ(BrushExample(x, 18), BoxColour()) << x;
+    // The example shows only its white background; the font example's background follows.
+    for (int x : {0, 40, 86}) EXPECT_EQ(BrushExample(x, 18), clWhite) << x;
     EXPECT_EQ(p.txtFontExample->Color(), clRed);
     EXPECT_EQ(form->brushColours.back(), clRed);
     // Another style takes the picked colour.

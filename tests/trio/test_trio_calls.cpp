@@ -39,10 +39,11 @@ TEST_F(TrioCallsTest, ThePenStyleGoesToTheDrawingAndTheExample) {
                             "  bmpDrawing.Canvas.Pen.Style := psDot",
                             "  bmpDrawing.Canvas.Pen.Width := 1",
                             "  pntPenExample.Canvas.Pen.Style := psDot",
-                            "  SolidFill(pntPenExample.Canvas, Rect(0, 0, 87, 37), clBtnFace)",
+                            "  SolidFill(pntPenExample.Canvas, Rect(0, 0, 87, 37), clWhite)",
                             "    pntPenExample.Canvas.Brush.Style := bsSolid",
-                            "    pntPenExample.Canvas.Brush.Color := clBtnFace",
+                            "    pntPenExample.Canvas.Brush.Color := clWhite",
                             "    pntPenExample.Canvas.FillRect(Rect(0, 0, 87, 37))",
+                            "    pntPenExample.Canvas.Brush.Color := clBtnFace",
                             "  pntPenExample.Canvas.Polyline([Point(0, 18), Point(87, 18)])"}))
         << Joined(lines);
 }

@@ -7,9 +7,12 @@ namespace {
 constexpr uint64_t kMaxPixels = uint64_t{1} << 28;
 }  // namespace
 
-TBitmap::TBitmap() : canvas_(&surface_) {}
+// A picture's text starts black, not in the desktop's text colour: a drawing looks the same
+// under every theme, and a dark theme's light text would vanish on its white. (Set before the
+// canvas has a name, so no recorder sees it.)
+TBitmap::TBitmap() : canvas_(&surface_) { canvas_.Font.SetColor(clBlack); }
 
-TBitmap::TBitmap(const std::string& name) : canvas_(&surface_) { canvas_.SetName(name); }
+TBitmap::TBitmap(const std::string& name) : TBitmap() { canvas_.SetName(name); }
 
 void TBitmap::SetSize(int w, int h) {
     if (w < 0) w = 0;
