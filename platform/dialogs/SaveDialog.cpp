@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QSettings>
 #include <QStringList>
 #include <utility>
@@ -50,6 +51,25 @@ QString StartFolder(const TSaveDialog& d) {
     return d.InitialDir().empty() ? QDir::currentPath() : QFile::decodeName(d.InitialDir().c_str());
 }
 
+// Qt's dialog answers with the rows selected in its file list before the typed name (the name
+// is read only when nothing is selected), and as a name is typed its name field's handler
+// selects the row of every existing folder or file the text names on the way. It takes the
+// row before off again only while the field has the focus and only in some orders of events:
+// a folder named by one letter is named after a single keystroke, and with the folder
+// listings arriving meanwhile the row of the folder before it, or of the dialog's own folder,
+// could stay selected. That row then was the answer: Save greyed out and Return did nothing
+// when it was the dialog's own folder, Return opened the folder instead of saving otherwise.
+// And a row selected while the field had no focus put its bare name into the field, a name
+// that then meant a file of the dialog's own folder. That handler is taken off, so the
+// button, Return and the answer all go by the typed name; a click in the list still selects
+// a row and puts its name in the field.
+void AnswerByTypedName(QFileDialog& dlg) {
+    auto* nameField = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (nameField == nullptr) throw Exception("The save dialog has no name field");
+    // Qt 6 names it so; the dialog's tests fail on a Qt whose dialog names it otherwise.
+    QObject::disconnect(nameField, SIGNAL(textChanged(QString)), &dlg, SLOT(_q_autoCompleteFileName(QString)));
+}
+
 // The real dialog. Returns the chosen name in the file system's encoding, or nothing.
 bool RunFileDialog(const TSaveDialog& d, std::string& chosen) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
@@ -70,6 +90,7 @@ bool RunFileDialog(const TSaveDialog& d, std::string& chosen) {
         dlg.selectNameFilter(filters[index - 1]);
     }
     if (!d.FileName().empty()) dlg.selectFile(QFile::decodeName(d.FileName().c_str()));
+    AnswerByTypedName(dlg);
     if (dlg.exec() != QDialog::Accepted) return false;
     const QStringList files = dlg.selectedFiles();
     if (files.isEmpty()) return false;

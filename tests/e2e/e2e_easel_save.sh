@@ -22,18 +22,19 @@ wait_dialog() {
   for i in $(seq 1 50); do dialog_open && return 0; sleep 0.1; done
   e2e_fail "the save dialog did not open"
 }
-# save_as NAME: Ctrl+S, the name typed into the dialog's name field, Enter (again while the
-# name completer's list took the first one).
+# save_as NAME: Ctrl+S, the name typed into the dialog's name field, one Enter; then the time
+# the program takes to write the file.
 save_as() {
   local i
   xdotool keydown ctrl keydown s keyup s keyup ctrl
   wait_dialog; sleep 0.3
   xdotool type --delay 10 "$1"; sleep 0.4
-  for i in 1 2 3; do
-    xdotool key Return; sleep 0.5
-    dialog_open || return 0
+  xdotool key Return
+  for i in $(seq 1 20); do
+    dialog_open || { sleep 0.5; return 0; }
+    sleep 0.1
   done
-  e2e_fail "the save dialog did not take $1"
+  e2e_fail "the save dialog did not take $1 on one Enter"
 }
 
 out="$E2E_TMP/out"
@@ -54,7 +55,7 @@ e2e_move 215 372; xdotool click 1
 wait_dialog; sleep 0.3
 xdotool type --delay 10 "$out/picture"; sleep 0.4
 xdotool key Return; sleep 0.6
-dialog_open && xdotool key Return && sleep 0.6
+dialog_open && e2e_fail "the save dialog did not take $out/picture on one Enter"
 [ -s "$out/picture.JPG" ] || e2e_fail "no picture.JPG was saved"
 info=$(identify -format '%m %w %h %Q %[interlace] %[colorspace]' "$out/picture.JPG")
 [ "$info" = "JPEG 1008 348 90 None sRGB" ] || e2e_fail "the JPEG is '$info'"

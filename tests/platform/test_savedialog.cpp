@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -245,6 +246,62 @@ TEST_F(RealSaveDialogTest, OpensInTheCurrentFolderEveryTimeWhateverTheLastDialog
     }
     EXPECT_TRUE(leftOpen.empty());
     fs::current_path(old);
+}
+
+// Names typed key by key, as a user types them, each confirmed with one Return: the dialog
+// opens in a folder on the typed path (its own folder, a folder of one letter, the target's
+// folder), where Qt's dialog used to let the row of a folder it passed while the name was
+// typed stand as the answer: Save greyed out and Return did nothing, or Return opened the
+// folder instead of saving.
+TEST_F(RealSaveDialogTest, AFullNameTypedKeyByKeySavesOnOneReturnWhereverTheDialogOpens) {
+    fs::create_directories(dir / "x" / "w");
+    fs::create_directories(dir / "work" / "wide");
+    for (const fs::path& f : {dir / "x" / "w" / "k.bmp", dir / "work" / "wide" / "k.bmp", dir / "k.bmp"})
+        std::ofstream(f) << "old";
+    struct Case {
+        fs::path opensIn;
+        std::string typed;
+        fs::path chosen;
+    };
+    const Case cases[] = {
+        {dir / "x" / "w", (dir / "x" / "w" / "k.bmp").string(), dir / "x" / "w" / "k.bmp"},
+        {dir / "x", (dir / "x" / "w" / "k.bmp").string(), dir / "x" / "w" / "k.bmp"},
+        {dir, (dir / "x" / "w" / "k.bmp").string(), dir / "x" / "w" / "k.bmp"},
+        {dir / "work" / "wide", (dir / "work" / "wide" / "k.bmp").string(), dir / "work" / "wide" / "k.bmp"},
+        {dir / "x" / "w", (dir / "x" / "w" / "new.bmp").string(), dir / "x" / "w" / "new.bmp"},
+        {dir / "x" / "w", (dir / "x" / "w" / "n").string(), dir / "x" / "w" / "n.JPG"},
+        {dir, (dir / "k.bmp").string(), dir / "k.bmp"},
+        {dir, "x/w/k.bmp", dir / "x" / "w" / "k.bmp"},
+        {dir / "x", "w/k.bmp", dir / "x" / "w" / "k.bmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("typed '" + c.typed + "' in " + c.opensIn.string());
+        TSaveDialog d;
+        SetUpAsTheProgramDoes(d);
+        d.SetInitialDir(c.opensIn.string());
+        bool saveEnabled = false;
+        QString shown;
+        const bool ok = Run(d, [&](QFileDialog* dlg) {
+            auto* edit = dlg->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(edit, nullptr);
+            edit->setFocus();
+            for (const QChar ch : QString::fromStdString(c.typed)) {
+                QTest::keyClicks(edit, QString(ch));
+                QTest::qWait(5);  // the folder listings arrive meanwhile, as they do for a user
+            }
+            QTest::qWait(50);
+            for (QAbstractButton* b : dlg->findChildren<QPushButton*>())
+                if (b->text().contains("Save")) saveEnabled = b->isEnabled();
+            shown = edit->text();
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        EXPECT_EQ(shown.toStdString(), c.typed);
+        EXPECT_TRUE(saveEnabled);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(d.FileName(), c.chosen.string());
+        EXPECT_TRUE(leftOpen.empty());
+        leftOpen.clear();
+    }
 }
 
 // The dialog keeps nothing between runs of the program either: it writes no settings file
