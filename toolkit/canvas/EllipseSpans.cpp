@@ -202,6 +202,7 @@ void RoundShape::Prepare() {
         rx2_ = rx_ * rx_;
         ry2_ = ry_ * ry_;
         rxry2_ = rx2_ * ry2_;
+        ratio_ = ry_ > 0 ? static_cast<double>(rx_) / static_cast<double>(ry_) : 0.0;
     }
 }
 
@@ -252,7 +253,8 @@ int64_t RoundShape::MaxOffset(int64_t dy) const {
     // An estimate, corrected below by exact tests.
     int64_t e;
     if (small_) {
-        const double h = static_cast<double>(rx_) * std::sqrt(static_cast<double>(ry2_ - dy * dy)) / static_cast<double>(ry_);
+        // rx / ry taken once: its rounding moves h by far less than the margin below.
+        const double h = ratio_ * std::sqrt(static_cast<double>(ry2_ - dy * dy));
         e = static_cast<int64_t>(h);
         // Away from a whole number the estimate's floor is exact (its error is far below
         // 1e-6 at these sizes), so the exact tests are only needed near one.
@@ -318,7 +320,26 @@ void DrawRoundFigure(TCanvas& c, const RoundShape& shape) {
     } else if (width == 1) {
         const bool styled = IsStyled(pen);
         const int64_t y0 = std::max<int64_t>(shape.Top(), clip.Top), y1 = std::min<int64_t>(shape.Bottom(), clip.Bottom);
-        if (y0 < y1 && (brush.Visible() || !styled)) {
+        if (y0 < y1 && !styled && !report && brush.IsPlainCopy() && pen.Mode() == pmCopy) {
+            // The common figure, a solid outline around a solid fill in copy mode with no one
+            // listening: each row's three pieces stored straight into the row, in one pass,
+            // without a painter call for each one-pixel piece of the rim.
+            const uint32_t inkPx = DrawPixel(pen.Color()), fillPx = brush.Pixel();
+            auto put = [&](uint32_t* row, int64_t x0, int64_t x1, uint32_t px) {
+                x0 = std::max<int64_t>(x0, clip.Left);
+                x1 = std::min<int64_t>(x1, clip.Right);
+                ++Work.spans;
+                if (x0 < x1) FillPixels(row + x0, static_cast<int>(x1 - x0), px);
+            };
+            RowWindow w(shape, y0);
+            for (int64_t y = y0; y < y1; ++y, w.Next()) {
+                const RingRow r = w.Ring();
+                uint32_t* row = surf->ScanLine(static_cast<int>(y));
+                if (!r.inner.Empty()) put(row, r.inner.x0, r.inner.x1, fillPx);
+                put(row, r.left.x0, r.left.x1, inkPx);
+                put(row, r.right.x0, r.right.x1, inkPx);
+            }
+        } else if (y0 < y1 && (brush.Visible() || !styled)) {
             RowWindow w(shape, y0);
             for (int64_t y = y0; y < y1; ++y, w.Next()) {
                 const RingRow r = w.Ring();

@@ -52,6 +52,7 @@ private:
     bool exact_ = true;                          // radii small enough for 128-bit products
     bool small_ = true;                          // and for 64-bit ones (figures up to 32767 pixels)
     int64_t rx2_ = 0, ry2_ = 0, rxry2_ = 0;      // rx^2, ry^2, rx^2 ry^2 when small_
+    double ratio_ = 0;                           // rx / ry when small_
 };
 
 // The one-pixel boundary of a shape's row: the pixels of the row that have a 4-neighbour
