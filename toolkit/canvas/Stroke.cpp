@@ -413,6 +413,36 @@ void Walk(uint32_t* data, ptrdiff_t off, ptrdiff_t stepMajor, ptrdiff_t stepMino
     }
 }
 
+// Walk for a dash pattern whose every position stores (Kind 2: d = put) or XORs (Kind 1: d ^=
+// put) a pixel, with the pattern's period P as a constant: after the pixels up to the
+// pattern's start, whole periods are walked with each position's pixel fixed in the unrolled
+// loop, so no pixel steps the pattern's index. For steep lines, walked pixel by pixel.
+template <int Kind, int P>
+void WalkPeriods(uint32_t* data, ptrdiff_t off, ptrdiff_t stepMajor, ptrdiff_t stepMinor, int64_t n, int64_t e,
+                 int64_t inc, int64_t lim, const uint32_t* put, int phase) {
+    auto apply = [&](uint32_t px) {
+        if constexpr (Kind == 1) data[off] ^= px;
+        else data[off] = px;
+        off += stepMajor;
+        e += inc;
+        if (e >= lim) {
+            e -= lim;
+            off += stepMinor;
+        }
+    };
+    for (; phase != 0 && n > 0; --n) {
+        apply(put[phase]);
+        if (++phase == P) phase = 0;
+    }
+    uint32_t v[P];
+    for (int j = 0; j < P; ++j) v[j] = put[j];
+    for (; n >= P; n -= P) {
+#pragma GCC unroll 24
+        for (int j = 0; j < P; ++j) apply(v[j]);
+    }
+    for (int j = 0; n > 0; --n, ++j) apply(v[j]);
+}
+
 // The runs of a walk with 0 < inc <= lim: the first run lasts until e passes lim, the others
 // are q or q + 1 pixels long. Short lines divide in 32 bits, several times faster than in 64,
 // and these are the two divisions of every segment walked by runs.
@@ -865,6 +895,15 @@ void PenPlotter::Segment(TPoint a, TPoint b) {
                 const uint64_t changing = onFrom_[phase_] ^ changingFlip_;
                 if (someKeep_ == 0) WalkChanging(plan, changing, period_, CopyOp{somePut_});
                 else WalkChanging(plan, changing, period_, XorOp{somePut_});
+            } else if (!runs && changing_ == Changing::All && (allKind_ == 1 || allKind_ == 2) &&
+                       (period_ == 6 || period_ == 24)) {
+                // Every pattern of the pen styles is 6 or 24 pixels long.
+                auto walk = [&]<int Kind>() {
+                    if (period_ == 6) WalkPeriods<Kind, 6>(data, off, stepMajor, stepMinor, n, e, inc, lim, put_, phase_);
+                    else WalkPeriods<Kind, 24>(data, off, stepMajor, stepMinor, n, e, inc, lim, put_, phase_);
+                };
+                if (allKind_ == 1) walk.template operator()<1>();
+                else walk.template operator()<2>();
             } else if (changing_ == Changing::All) {
                 if (allKind_ == 1) plan.With(PatternOp<1>{keep_, put_, period_, phase_});
                 else if (allKind_ == 2) plan.With(PatternOp<2>{keep_, put_, period_, phase_});
