@@ -1,5 +1,8 @@
-// The clipboard through QClipboard. Only encoded bytes go in and come out: a foreign image is
-// never handed to Qt's automatic conversion, which would decode it without our size check.
+// The clipboard through QClipboard for what this program puts there, and straight through the X
+// server (XSelection.h) for what another program offers, so that a paste waits at most about two
+// seconds in all and never holds more than the size limit of an offer. Only encoded bytes go in
+// and come out: a foreign image is never handed to Qt's automatic conversion, which would decode
+// it without our size check.
 #include "platform/clipboard/Clipboard.h"
 
 #include <QBuffer>
@@ -10,15 +13,20 @@
 #include <QImageWriter>
 #include <QMimeData>
 #include <QThread>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "platform/clipboard/ImageDecode.h"
 #include "platform/clipboard/QImagePixels.h"
+#include "platform/clipboard/XSelection.h"
 #include "toolkit/canvas/Bitmap.h"
 #include "toolkit/canvas/Bmp.h"
 #include "toolkit/canvas/Exceptions.h"
+#include "toolkit/canvas/ImageLimit.h"
 
 namespace {
 
@@ -36,11 +44,116 @@ QClipboard* Reach() {
 
 TImageOffer OfferOf(const QString& f) { return ImageOfferOf(f.toStdString()); }
 
+// The waits of one paste from another program: the list of types (also when HasFormat asks for
+// it), the data of the best type, and one fallback to another kind of image.
+constexpr auto kTargetsWait = std::chrono::milliseconds(500);
+constexpr auto kPasteWait = std::chrono::milliseconds(2000);
+constexpr auto kFallbackWait = std::chrono::milliseconds(500);
+// No offer within the image limit is longer: every pixel at 4 bytes, and a MiB for headers.
+constexpr size_t kMaxOfferBytes = static_cast<size_t>(kMaxImagePixels * 4) + (size_t{1} << 20);
+
+// The image types we take from another program, best first: our own readers, then Qt's.
+const std::vector<std::string>& WantedTypes() {
+    static const std::vector<std::string> types = [] {
+        std::vector<std::string> t{kBmpTypes[0], kBmpTypes[1], kBmpTypes[2], kPng};
+        for (const char* other : {"image/jpeg", "image/gif", "image/x-portable-pixmap", "image/x-portable-graymap",
+                                  "image/x-portable-bitmap", "image/x-portable-anymap"})
+            if (ImageOfferOf(other) != TImageOffer::None) t.push_back(other);
+        return t;
+    }();
+    return types;
+}
+
+// The X reader when the clipboard is another program's on an X server; null when Qt's own
+// clipboard holds it (this program's data, or a platform without X).
+TXSelection* ForeignClipboard(QClipboard* cb) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || cb->ownsClipboard()) return nullptr;
+    return TXSelection::Get();
+}
+
+// The types the current owner offers, asked once and kept while the same owner holds the
+// clipboard for a moment: HasFormat and the AssignTo after it share one answer.
+struct OfferedTypes {
+    uint32_t owner = 0;
+    TClipboardClock::time_point asked;
+    std::vector<std::string> types;
+    bool known = false;
+};
+
+bool AskOffered(TXSelection& x, TClipboardClock::time_point deadline, std::vector<std::string>& types) {
+    static OfferedTypes cache;
+    const uint32_t owner = x.Owner();
+    const auto now = TClipboardClock::now();
+    if (cache.known && cache.owner == owner && now - cache.asked < kPasteWait) {
+        types = cache.types;
+        return true;
+    }
+    cache.known = false;
+    if (owner == 0) return false;
+    if (x.Offered(WantedTypes(), std::min(deadline, now + kTargetsWait), types) != TSelectionResult::Ok) return false;
+    cache = OfferedTypes{owner, now, types, true};
+    return true;
+}
+
+// Shows the busy cursor over the program's windows while a paste waits, and takes it away.
+struct BusyPaste {
+    TXSelection& x;
+    explicit BusyPaste(TXSelection& reader) : x(reader) {
+        std::vector<uint32_t> windows;
+        for (QWindow* w : QGuiApplication::topLevelWindows())
+            if (w->isVisible() && w->handle() != nullptr) windows.push_back(static_cast<uint32_t>(w->winId()));
+        x.BeginPaste(windows);
+    }
+    ~BusyPaste() { x.EndPaste(); }
+};
+
+// A paste from another program: the best type offered, asked for once, and at most one other
+// kind of image after it if that fails; about two seconds of waiting in all.
+void PasteForeign(TXSelection& x, TBitmap& bitmap) {
+    BusyPaste busy(x);
+    const auto deadline = TClipboardClock::now() + kPasteWait;
+    std::vector<std::string> offered;
+    if (!AskOffered(x, deadline, offered) || offered.empty()) throw EInvalidGraphic();
+    std::vector<std::string> tries{offered.front()};
+    for (const std::string& t : offered)
+        if (ImageOfferOf(t) != ImageOfferOf(offered.front())) {
+            tries.push_back(t);
+            break;
+        }
+    std::exception_ptr firstError;
+    for (size_t i = 0; i < tries.size(); ++i) {
+        const auto now = TClipboardClock::now();
+        if (now >= deadline) break;
+        // The first type leaves time for the fallback; the fallback has what is left.
+        const auto until = i + 1 < tries.size() ? std::max(now, deadline - kFallbackWait) : deadline;
+        std::vector<uint8_t> bytes;
+        try {
+            switch (x.Fetch(tries[i], kMaxOfferBytes, until, bytes)) {
+                case TSelectionResult::Ok: break;
+                case TSelectionResult::TooLarge:
+                    throw EOutOfResources("The picture on the clipboard is larger than " +
+                                          std::to_string(kMaxOfferBytes >> 20) + " MB");
+                default: throw EInvalidGraphic();
+            }
+            DecodeImageOffer(tries[i], bytes.data(), bytes.size(), bitmap);
+            return;
+        } catch (const Exception&) {
+            if (!firstError) firstError = std::current_exception();
+        }
+    }
+    if (firstError) std::rethrow_exception(firstError);
+    throw EInvalidGraphic();
+}
+
 }  // namespace
 
 bool TClipboard::HasFormat(unsigned format) const {
     QClipboard* cb = Reach();
     if (format != CF_BITMAP) return false;
+    if (TXSelection* x = ForeignClipboard(cb)) {
+        std::vector<std::string> offered;
+        return AskOffered(*x, TClipboardClock::now() + kTargetsWait, offered) && !offered.empty();
+    }
     const QMimeData* md = cb->mimeData(QClipboard::Clipboard);
     if (md == nullptr) return false;  // the offscreen clipboard after clear()
     for (const QString& f : md->formats())
@@ -82,6 +195,10 @@ void TClipboard::Assign(const TBitmap& bitmap) {
 
 void TClipboard::AssignTo(TBitmap& bitmap) const {
     QClipboard* cb = Reach();
+    if (TXSelection* x = ForeignClipboard(cb)) {
+        PasteForeign(*x, bitmap);
+        return;
+    }
     const QMimeData* md = cb->mimeData(QClipboard::Clipboard);
     if (md == nullptr) throw EInvalidGraphic();
     const QStringList formats = md->formats();
@@ -89,7 +206,7 @@ void TClipboard::AssignTo(TBitmap& bitmap) const {
     // BMP through our own reader first, then PNG, then whatever else Qt reads. A damaged
     // offer does not hide a good one in another format; with none good the first error stands.
     QStringList order;
-    for (const TImageOffer kind : {TImageOffer::Bmp, TImageOffer::Png, TImageOffer::Other})
+    for (const TImageOffer kind : {TImageOffer::Bmp, TImageOffer::Png, TImageOffer::Jpeg, TImageOffer::Other})
         for (const QString& f : formats)
             if (OfferOf(f) == kind && !order.contains(f)) order << f;
 

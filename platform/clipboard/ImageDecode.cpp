@@ -8,6 +8,8 @@
 #include <QList>
 #include <algorithm>
 #include <cctype>
+#include <iterator>
+#include "platform/clipboard/JpegReader.h"
 #include "platform/clipboard/PngReader.h"
 #include "platform/clipboard/QImagePixels.h"
 #include "toolkit/canvas/Bitmap.h"
@@ -37,6 +39,8 @@ void DecodeWithReader(const uint8_t* data, size_t size, TBitmap& out) {
     const QSize claimed = reader.size();
     if (!claimed.isValid()) throw EInvalidGraphic();
     CheckImageSize(claimed.width(), claimed.height());
+    if (int64_t{claimed.width()} * claimed.height() > kMaxImagePixels / 2)
+        throw EOutOfResources(ImageTooLargeMessage(claimed.width(), claimed.height()));
     QImage image;
     if (!reader.read(&image) || image.isNull()) throw EInvalidGraphic();
     BitmapFromQImage(std::move(image), out);
@@ -48,7 +52,11 @@ TImageOffer ImageOfferOf(const std::string& type) {
     const std::string t = Lower(type);
     if (t == "image/bmp" || t == "image/x-bmp" || t == "image/x-ms-bmp") return TImageOffer::Bmp;
     if (t == "image/png") return TImageOffer::Png;
-    if (t.rfind("image/", 0) != 0) return TImageOffer::None;
+    if (t == "image/jpeg") return TImageOffer::Jpeg;
+    // Qt's readers for the types whose header gives the size and whose decoding is plain.
+    static const char* const viaQt[] = {"image/gif", "image/x-portable-bitmap", "image/x-portable-graymap",
+                                        "image/x-portable-pixmap", "image/x-portable-anymap"};
+    if (std::find(std::begin(viaQt), std::end(viaQt), t) == std::end(viaQt)) return TImageOffer::None;
     static const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
     for (const QByteArray& m : readable)
         if (m.toLower().toStdString() == t) return TImageOffer::Other;
@@ -64,6 +72,7 @@ void DecodeImageOffer(const std::string& type, const uint8_t* data, size_t size,
             decoded.SetPixelFormat(pf32bit);
             break;
         case TImageOffer::Png: ReadPng(data, size, decoded); break;
+        case TImageOffer::Jpeg: ReadJpeg(data, size, decoded); break;
         case TImageOffer::Other: DecodeWithReader(data, size, decoded); break;
         case TImageOffer::None: throw EInvalidGraphic();
     }

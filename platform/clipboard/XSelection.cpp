@@ -1,0 +1,296 @@
+// The selection protocol (ICCCM): ask the owner to convert CLIPBOARD to a target into a property
+// of our window; it answers with SelectionNotify; the property holds the data, or the type INCR
+// and the data follows in pieces, each announced by a new value of the property and taken by
+// deleting it, until an empty piece.
+#include "platform/clipboard/XSelection.h"
+#include <poll.h>
+#include <xcb/xcb.h>
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// The first types of a list offered are looked up by name, to find a type spelled in another
+// case; the rest only by the atoms of the names we want (no round trip each).
+constexpr size_t kNamedTargets = 256;
+// A list of types longer than this is no clipboard's (a million types).
+constexpr size_t kMaxTargetsBytes = size_t{4} << 20;
+// How long a paste waits before it shows the busy cursor.
+constexpr auto kBusyAfter = std::chrono::milliseconds(150);
+// The cursor font's watch glyph.
+constexpr uint16_t kWatchGlyph = 150;
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+template <class T>
+struct Freed {
+    T* p;
+    ~Freed() { std::free(p); }
+    T* operator->() const { return p; }
+    explicit operator bool() const { return p != nullptr; }
+};
+
+}  // namespace
+
+struct TXSelection::State {
+    xcb_connection_t* conn = nullptr;
+    xcb_window_t window = 0;
+    xcb_atom_t clipboard = 0, targets = 0, incr = 0, property = 0;
+    std::vector<std::pair<std::string, xcb_atom_t>> atoms;  // names interned so far
+    std::vector<uint32_t> busyWindows;
+    bool busyShown = false;
+    xcb_cursor_t watch = 0;
+    TClipboardClock::time_point pasteStarted;
+
+    xcb_atom_t Atom(const std::string& name) {
+        for (const auto& [n, a] : atoms)
+            if (n == name) return a;
+        Freed<xcb_intern_atom_reply_t> r{xcb_intern_atom_reply(
+            conn, xcb_intern_atom(conn, 0, static_cast<uint16_t>(name.size()), name.data()), nullptr)};
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+        atoms.emplace_back(name, a);
+        return a;
+    }
+
+    // Interns the names not interned yet, all in one round trip.
+    void InternAll(const std::vector<std::string>& names) {
+        std::vector<std::pair<std::string, xcb_intern_atom_cookie_t>> asked;
+        for (const std::string& n : names) {
+            if (std::any_of(atoms.begin(), atoms.end(), [&](const auto& p) { return p.first == n; })) continue;
+            asked.emplace_back(n, xcb_intern_atom(conn, 0, static_cast<uint16_t>(n.size()), n.data()));
+        }
+        for (auto& [n, cookie] : asked) {
+            Freed<xcb_intern_atom_reply_t> r{xcb_intern_atom_reply(conn, cookie, nullptr)};
+            atoms.emplace_back(n, r ? r->atom : xcb_atom_t{XCB_ATOM_NONE});
+        }
+    }
+
+    void ShowBusy(bool on) {
+        if (busyWindows.empty() || busyShown == on) return;
+        if (on && watch == 0) {
+            const xcb_font_t font = xcb_generate_id(conn);
+            xcb_open_font(conn, font, 6, "cursor");
+            watch = xcb_generate_id(conn);
+            xcb_create_glyph_cursor(conn, watch, font, font, kWatchGlyph, kWatchGlyph + 1, 0, 0, 0, 0xFFFF, 0xFFFF,
+                                    0xFFFF);
+            xcb_close_font(conn, font);
+        }
+        const uint32_t cursor = on ? watch : uint32_t{XCB_CURSOR_NONE};
+        for (const uint32_t w : busyWindows) xcb_change_window_attributes(conn, w, XCB_CW_CURSOR, &cursor);
+        xcb_flush(conn);
+        busyShown = on;
+    }
+
+    // The next event, or null when the deadline passes first (or the connection broke).
+    xcb_generic_event_t* NextEvent(TClipboardClock::time_point deadline) {
+        for (;;) {
+            if (xcb_generic_event_t* e = xcb_poll_for_event(conn)) return e;
+            if (xcb_connection_has_error(conn)) return nullptr;
+            const auto now = TClipboardClock::now();
+            if (now >= deadline) return nullptr;
+            if (!busyShown && now - pasteStarted >= kBusyAfter) ShowBusy(true);
+            auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
+            if (!busyShown && !busyWindows.empty())
+                wait = std::min<long long>(wait, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                     pasteStarted + kBusyAfter - now).count() + 1);
+            pollfd p{xcb_get_file_descriptor(conn), POLLIN, 0};
+            (void)::poll(&p, 1, static_cast<int>(std::max<long long>(wait, 1)));
+        }
+    }
+
+    // Asks the owner for `target` and waits for its answer: the property then holds it.
+    TSelectionResult Convert(xcb_atom_t target, TClipboardClock::time_point deadline) {
+        // Whatever an earlier request that timed out left there goes first.
+        xcb_delete_property(conn, window, property);
+        while (xcb_generic_event_t* stale = xcb_poll_for_event(conn)) std::free(stale);
+        xcb_convert_selection(conn, window, clipboard, target, property, XCB_CURRENT_TIME);
+        xcb_flush(conn);
+        for (;;) {
+            Freed<xcb_generic_event_t> e{NextEvent(deadline)};
+            if (!e) return xcb_connection_has_error(conn) ? TSelectionResult::Failed : TSelectionResult::TimedOut;
+            if ((e->response_type & 0x7F) != XCB_SELECTION_NOTIFY) continue;
+            const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(e.p);
+            if (n->requestor != window || n->selection != clipboard || n->target != target) continue;
+            return n->property == XCB_ATOM_NONE ? TSelectionResult::Refused : TSelectionResult::Ok;
+        }
+    }
+
+    // The property's type, format and length in bytes, without its data.
+    bool Measure(xcb_atom_t& type, uint8_t& format, uint32_t& bytes) {
+        Freed<xcb_get_property_reply_t> r{xcb_get_property_reply(
+            conn, xcb_get_property(conn, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0), nullptr)};
+        if (!r) return false;
+        type = r->type;
+        format = r->format;
+        bytes = r->bytes_after;
+        return true;
+    }
+
+    // Appends the property's data (`bytes` long) to `out` and deletes the property.
+    bool Take(uint32_t bytes, std::vector<uint8_t>& out) {
+        Freed<xcb_get_property_reply_t> r{xcb_get_property_reply(
+            conn, xcb_get_property(conn, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, (bytes + 3) / 4), nullptr)};
+        if (!r) return false;
+        const int length = xcb_get_property_value_length(r.p);
+        const auto* value = static_cast<const uint8_t*>(xcb_get_property_value(r.p));
+        out.insert(out.end(), value, value + length);
+        return true;
+    }
+
+    // The answer in the property: whole, or in pieces; never more than `maxBytes` of it.
+    TSelectionResult Receive(size_t maxBytes, TClipboardClock::time_point deadline, std::vector<uint8_t>& out,
+                             uint8_t& format) {
+        out.clear();
+        xcb_atom_t type = 0;
+        uint32_t bytes = 0;
+        if (!Measure(type, format, bytes)) return TSelectionResult::Failed;
+        if (type != incr) {
+            if (bytes > maxBytes) {
+                xcb_delete_property(conn, window, property);
+                xcb_flush(conn);
+                return TSelectionResult::TooLarge;
+            }
+            return Take(bytes, out) ? TSelectionResult::Ok : TSelectionResult::Failed;
+        }
+        // In pieces: the property's value is a lower bound of the whole length.
+        std::vector<uint8_t> bound;
+        if (!Take(bytes, bound)) return TSelectionResult::Failed;
+        uint32_t atLeast = 0;
+        if (bound.size() >= 4) std::memcpy(&atLeast, bound.data(), 4);
+        if (atLeast > maxBytes) return TSelectionResult::TooLarge;
+        xcb_flush(conn);  // the delete in Take starts the transfer
+        for (;;) {
+            Freed<xcb_generic_event_t> e{NextEvent(deadline)};
+            if (!e) return xcb_connection_has_error(conn) ? TSelectionResult::Failed : TSelectionResult::TimedOut;
+            if ((e->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) continue;
+            const auto* n = reinterpret_cast<const xcb_property_notify_event_t*>(e.p);
+            if (n->window != window || n->atom != property || n->state != XCB_PROPERTY_NEW_VALUE) continue;
+            if (!Measure(type, format, bytes)) return TSelectionResult::Failed;
+            if (bytes == 0) {  // the empty piece: the end
+                xcb_delete_property(conn, window, property);
+                xcb_flush(conn);
+                return TSelectionResult::Ok;
+            }
+            if (out.size() + bytes > maxBytes) {
+                xcb_delete_property(conn, window, property);
+                xcb_flush(conn);
+                out.clear();
+                out.shrink_to_fit();
+                return TSelectionResult::TooLarge;
+            }
+            if (!Take(bytes, out)) return TSelectionResult::Failed;
+            xcb_flush(conn);
+        }
+    }
+};
+
+TXSelection* TXSelection::Get() {
+    static std::unique_ptr<TXSelection> reader = []() -> std::unique_ptr<TXSelection> {
+        int screenNumber = 0;
+        xcb_connection_t* conn = xcb_connect(nullptr, &screenNumber);
+        if (conn == nullptr || xcb_connection_has_error(conn)) {
+            if (conn != nullptr) xcb_disconnect(conn);
+            return nullptr;
+        }
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(conn));
+        for (int i = 0; i < screenNumber && it.rem > 0; ++i) xcb_screen_next(&it);
+        if (it.rem == 0) {
+            xcb_disconnect(conn);
+            return nullptr;
+        }
+        std::unique_ptr<TXSelection> r(new TXSelection);
+        r->s_ = new State;
+        State& s = *r->s_;
+        s.conn = conn;
+        s.window = xcb_generate_id(conn);
+        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(conn, XCB_COPY_FROM_PARENT, s.window, it.data->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+        s.InternAll({"CLIPBOARD", "TARGETS", "INCR", "ZUB_CANVAS_PASTE"});
+        s.clipboard = s.Atom("CLIPBOARD");
+        s.targets = s.Atom("TARGETS");
+        s.incr = s.Atom("INCR");
+        s.property = s.Atom("ZUB_CANVAS_PASTE");
+        if (xcb_connection_has_error(conn) || s.clipboard == XCB_ATOM_NONE) return nullptr;
+        return r;
+    }();
+    return reader.get();
+}
+
+TXSelection::~TXSelection() {
+    if (s_ != nullptr && s_->conn != nullptr) xcb_disconnect(s_->conn);
+    delete s_;
+}
+
+uint32_t TXSelection::Owner() {
+    Freed<xcb_get_selection_owner_reply_t> r{
+        xcb_get_selection_owner_reply(s_->conn, xcb_get_selection_owner(s_->conn, s_->clipboard), nullptr)};
+    return r ? r->owner : 0;
+}
+
+void TXSelection::BeginPaste(const std::vector<uint32_t>& windows) {
+    s_->busyWindows = windows;
+    s_->pasteStarted = TClipboardClock::now();
+}
+
+void TXSelection::EndPaste() {
+    s_->ShowBusy(false);
+    s_->busyWindows.clear();
+}
+
+TSelectionResult TXSelection::Offered(const std::vector<std::string>& wanted, TClipboardClock::time_point deadline,
+                                      std::vector<std::string>& offered) {
+    offered.clear();
+    if (Owner() == 0) return TSelectionResult::NoOwner;
+    s_->InternAll(wanted);
+    TSelectionResult result = s_->Convert(s_->targets, deadline);
+    if (result != TSelectionResult::Ok) return result;
+    std::vector<uint8_t> bytes;
+    uint8_t format = 0;
+    result = s_->Receive(kMaxTargetsBytes, deadline, bytes, format);
+    if (result != TSelectionResult::Ok) return result;
+    if (format != 32) return TSelectionResult::Failed;
+    std::vector<xcb_atom_t> list(bytes.size() / 4);
+    std::memcpy(list.data(), bytes.data(), list.size() * 4);
+
+    // The first types by name, all in one round trip, for the spellings in another case.
+    std::vector<std::string> named;
+    {
+        const size_t n = std::min(list.size(), kNamedTargets);
+        std::vector<xcb_get_atom_name_cookie_t> cookies(n);
+        for (size_t i = 0; i < n; ++i) cookies[i] = xcb_get_atom_name(s_->conn, list[i]);
+        for (size_t i = 0; i < n; ++i) {
+            Freed<xcb_get_atom_name_reply_t> r{xcb_get_atom_name_reply(s_->conn, cookies[i], nullptr)};
+            if (r) named.emplace_back(xcb_get_atom_name_name(r.p), static_cast<size_t>(xcb_get_atom_name_name_length(r.p)));
+        }
+    }
+    std::vector<xcb_atom_t> sorted = list;
+    std::sort(sorted.begin(), sorted.end());
+    for (const std::string& w : wanted) {
+        const xcb_atom_t a = s_->Atom(w);
+        if (a != XCB_ATOM_NONE && std::binary_search(sorted.begin(), sorted.end(), a)) {
+            offered.push_back(w);
+            continue;
+        }
+        const auto spelled = std::find_if(named.begin(), named.end(), [&](const std::string& n) { return Lower(n) == Lower(w); });
+        if (spelled != named.end()) offered.push_back(*spelled);  // asked for as the owner spells it
+    }
+    return TSelectionResult::Ok;
+}
+
+TSelectionResult TXSelection::Fetch(const std::string& type, size_t maxBytes, TClipboardClock::time_point deadline,
+                                    std::vector<uint8_t>& data) {
+    data.clear();
+    if (Owner() == 0) return TSelectionResult::NoOwner;
+    const xcb_atom_t target = s_->Atom(type);
+    const TSelectionResult result = s_->Convert(target, deadline);
+    if (result != TSelectionResult::Ok) return result;
+    uint8_t format = 0;
+    return s_->Receive(maxBytes, deadline, data, format);
+}

@@ -1,0 +1,54 @@
+// The X clipboard read straight from the X server, on a connection of our own, so that every
+// wait has a deadline and every transfer a size limit. Qt's clipboard waits up to five seconds
+// for each type it asks for, looks up the name of every type offered, and buffers a transfer
+// whole before anyone can refuse it; a paste from a slow, silent or hostile owner froze the
+// program for minutes. Here a paste asks for the list of types once, picks from it without
+// looking names up, and counts a transfer as it arrives (also one that comes in pieces).
+#pragma once
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using TClipboardClock = std::chrono::steady_clock;
+
+enum class TSelectionResult {
+    Ok,
+    NoOwner,   // nobody owns the clipboard
+    Refused,   // the owner has no data of that type
+    TimedOut,  // the owner did not answer in time
+    TooLarge,  // more than the size limit: refused as it arrived
+    Failed,    // the transfer broke off
+};
+
+class TXSelection {
+public:
+    // The reader, or null when the program does not run on an X server we can reach.
+    static TXSelection* Get();
+
+    // Of `wanted` (type names), those the clipboard's owner offers, in the order of `wanted`,
+    // each spelled as the owner spells it. Names are compared exactly, and also without regard
+    // to case for the first types offered.
+    TSelectionResult Offered(const std::vector<std::string>& wanted, TClipboardClock::time_point deadline,
+                             std::vector<std::string>& offered);
+    // The data of `type`, at most `maxBytes` of it.
+    TSelectionResult Fetch(const std::string& type, size_t maxBytes, TClipboardClock::time_point deadline,
+                           std::vector<uint8_t>& data);
+    // The window that owns the clipboard now (0: nobody); a change of owner is a new clipboard.
+    uint32_t Owner();
+
+    // A paste that waits longer than a moment shows the busy cursor over `windows` (the
+    // program's top-level X windows) until EndPaste.
+    void BeginPaste(const std::vector<uint32_t>& windows);
+    void EndPaste();
+
+    ~TXSelection();
+    TXSelection(const TXSelection&) = delete;
+    TXSelection& operator=(const TXSelection&) = delete;
+
+private:
+    TXSelection() = default;
+    struct State;
+    State* s_ = nullptr;
+};

@@ -1,0 +1,210 @@
+// What a decode of a foreign image may cost: JPEG through our libjpeg reader gives the pixels
+// Qt's reader gives; a JPEG of more scans than its size allows is refused with the limit's
+// message (a progressive file of thousands of empty scans kept the decoder busy for minutes);
+// types that nest other images are not taken; Qt's readers take pictures of up to half the
+// limit; and each decode peaks at little more than the picture it makes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+#include "platform/clipboard/ImageDecode.h"
+#include "platform/clipboard/JpegReader.h"
+#include "toolkit/canvas/Bitmap.h"
+#include "toolkit/canvas/Exceptions.h"
+
+namespace {
+
+std::string Decode(const char* type, const std::vector<uint8_t>& bytes, TBitmap& out) {
+    try {
+        DecodeImageOffer(type, bytes.data(), bytes.size(), out);
+        return "ok";
+    } catch (const EOutOfResources& e) {
+        return e.Message;
+    } catch (const EInvalidGraphic&) {
+        return "invalid";
+    }
+}
+
+std::vector<uint8_t> Encoded(const QImage& img, const char* format, bool progressive = false) {
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buf, format);
+    writer.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(writer.write(img));
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// A picture with something in every channel: gradients and a few hard edges.
+QImage Pattern(int w, int h, QImage::Format format) {
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, qRgb((x * 7) & 255, (y * 5) & 255, ((x / 9 + y / 5) & 1) ? 230 : 20));
+    return img.convertToFormat(format);
+}
+
+void Segment(std::vector<uint8_t>& out, uint8_t marker, const std::vector<uint8_t>& body) {
+    out.insert(out.end(), {0xFF, marker, static_cast<uint8_t>((body.size() + 2) >> 8), static_cast<uint8_t>(body.size() + 2)});
+    out.insert(out.end(), body.begin(), body.end());
+}
+
+// A progressive grey JPEG of w x h with a first scan and `scans` more, none holding any data:
+// a few bytes a scan, yet each one costs the decoder a pass over the whole picture.
+std::vector<uint8_t> ScanBomb(int w, int h, int scans) {
+    std::vector<uint8_t> f{0xFF, 0xD8};
+    std::vector<uint8_t> q(65, 1);
+    q[0] = 0;
+    Segment(f, 0xDB, q);
+    Segment(f, 0xC2, {8, static_cast<uint8_t>(h >> 8), static_cast<uint8_t>(h), static_cast<uint8_t>(w >> 8),
+                      static_cast<uint8_t>(w), 1, 1, 0x11, 0});
+    std::vector<uint8_t> table(17, 0);
+    table[1] = 1;  // one code of one bit
+    table.push_back(0);
+    Segment(f, 0xC4, table);
+    table[0] = 0x10;
+    Segment(f, 0xC4, table);
+    Segment(f, 0xDA, {1, 1, 0, 0, 0, 0});
+    for (int i = 0; i < scans; ++i) Segment(f, 0xDA, {1, 1, 0, 1, 63, 0});
+    f.insert(f.end(), {0xFF, 0xD9});
+    return f;
+}
+
+TEST(JpegReader, GivesThePixelsQtsReaderGives) {
+    const struct { const char* what; QImage::Format format; bool progressive; } cases[] = {
+        {"colour, sequential", QImage::Format_RGB32, false},
+        {"colour, progressive", QImage::Format_RGB32, true},
+        {"grey", QImage::Format_Grayscale8, false},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> bytes = Encoded(Pattern(61, 37, c.format), "JPEG", c.progressive);
+        QImage reference;
+        ASSERT_TRUE(reference.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "JPEG")) << c.what;
+        reference = reference.convertToFormat(QImage::Format_RGB32);
+        TBitmap out;
+        ASSERT_EQ(Decode("image/jpeg", bytes, out), "ok") << c.what;
+        ASSERT_EQ(out.Width(), 61);
+        ASSERT_EQ(out.Height(), 37);
+        int worst = 0;
+        for (int y = 0; y < 37; ++y)
+            for (int x = 0; x < 61; ++x) {
+                const uint32_t p = out.ScanLine(y)[x], r = reference.pixel(x, y);
+                ASSERT_EQ(p >> 24, 0xFFu) << c.what << " at " << x << "," << y;
+                for (int shift : {0, 8, 16})
+                    worst = std::max(worst, std::abs(static_cast<int>((p >> shift) & 255) - static_cast<int>((r >> shift) & 255)));
+            }
+        EXPECT_LE(worst, 2) << c.what;
+    }
+}
+
+TEST(JpegReader, ScansBeyondWhatTheSizeAllowsAreRefused) {
+    EXPECT_EQ(MaxJpegScans(int64_t{8192} * 8192), 64);
+    EXPECT_EQ(MaxJpegScans(int64_t{4096} * 4096), 256);
+    EXPECT_EQ(MaxJpegScans(100), 64 * (int64_t{64} << 20) / 100);  // small pictures: many cheap scans
+    const struct { int w, h, scans; std::string outcome; } cases[] = {
+        {1024, 1024, 1000, "ok"},
+        {4096, 4096, 250, "ok"},
+        {4096, 4096, 260, "The image of 4096 x 4096 pixels is too large"},
+        {8192, 8192, 2000, "The image of 8192 x 8192 pixels is too large"},
+    };
+    for (const auto& c : cases) {
+        TBitmap out;
+        EXPECT_EQ(Decode("image/jpeg", ScanBomb(c.w, c.h, c.scans), out), c.outcome)
+            << c.w << " x " << c.h << ", " << c.scans << " scans";
+    }
+}
+
+// A PNG of `w` x `h` (grey, all one colour) inside an icon directory that claims 16 x 16.
+std::vector<uint8_t> IconAround(const std::vector<uint8_t>& png) {
+    std::vector<uint8_t> ico{0, 0, 1, 0, 1, 0, 16, 16, 0, 0, 1, 0, 32, 0};
+    for (int i = 0; i < 4; ++i) ico.push_back(static_cast<uint8_t>(png.size() >> (8 * i)));
+    ico.insert(ico.end(), {22, 0, 0, 0});
+    ico.insert(ico.end(), png.begin(), png.end());
+    return ico;
+}
+
+TEST(ImageDecode, TypesThatNestOrParseSlowlyAreNotTaken) {
+    const std::vector<uint8_t> png = Encoded(Pattern(16, 16, QImage::Format_RGB32), "PNG");
+    for (const char* type : {"image/vnd.microsoft.icon", "image/x-icon", "image/x-xpixmap", "image/x-xbitmap",
+                             "image/svg+xml"}) {
+        EXPECT_EQ(ImageOfferOf(type), TImageOffer::None) << type;
+        TBitmap out;
+        EXPECT_EQ(Decode(type, IconAround(png), out), "invalid") << type;
+    }
+    for (const char* type : {"image/bmp", "image/png", "image/jpeg", "image/gif", "IMAGE/GIF"})
+        EXPECT_NE(ImageOfferOf(type), TImageOffer::None) << type;
+}
+
+TEST(ImageDecode, QtsReadersTakeUpToHalfTheLimit) {
+    // A GIF's header: its logical screen and one image descriptor of that size, then nothing.
+    const auto gif = [](int w, int h) {
+        std::vector<uint8_t> g{'G', 'I', 'F', '8', '9', 'a', static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8),
+                               static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8), 0, 0, 0};
+        g.insert(g.end(), {0x2C, 0, 0, 0, 0, static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8),
+                           static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8), 0, 2, 2, 0x4C, 0x01, 0, 0x3B});
+        return g;
+    };
+    TBitmap out;
+    EXPECT_EQ(Decode("image/gif", gif(8192, 4097), out), "The image of 8192 x 4097 pixels is too large");
+    EXPECT_EQ(Decode("image/gif", gif(6000, 6000), out), "The image of 6000 x 6000 pixels is too large");
+    EXPECT_EQ(Decode("image/x-portable-pixmap", {'P', '6', ' ', '9', '0', '0', '0', ' ', '4', '0', '0', '0', ' ', '2',
+                                                 '5', '5', '\n'},
+                     out),
+              "The image of 9000 x 4000 pixels is too large");
+}
+
+// The peak resident size of this process so far, in KB.
+long PeakKb() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long kb = 0;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            status >> kb;
+            break;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return kb;
+}
+
+// Each decoder's peak above the memory it started with, measured in a child process of its
+// own, against the picture's own 4 bytes a pixel.
+TEST(ImageDecode, ADecodePeaksNearThePicturesOwnSize) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed memory for a while: peaks say nothing here";
+#endif
+    const int w = 3000, h = 3000;
+    const QImage picture = Pattern(w, h, QImage::Format_RGB32);
+    const struct { const char* type; std::vector<uint8_t> bytes; double most; } cases[] = {
+        {"image/png", Encoded(picture, "PNG"), 1.2},
+        {"image/bmp", Encoded(picture, "BMP"), 1.2},
+        {"image/jpeg", Encoded(picture, "JPEG"), 1.2},
+        // Qt's reader makes its own picture first: two, within half the limit.
+        {"image/x-portable-pixmap", Encoded(picture, "PPM"), 2.2},
+    };
+    for (const auto& c : cases) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const long before = PeakKb();
+            TBitmap out;
+            if (Decode(c.type, c.bytes, out) != "ok" || out.Width() != w) std::_Exit(100);
+            const double grown = static_cast<double>(PeakKb() - before) * 1024 / (double{w} * h * 4);
+            std::_Exit(grown > c.most ? 101 : 0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << c.type;
+        EXPECT_NE(WEXITSTATUS(status), 100) << c.type << " did not decode";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.type << " peaked above " << c.most << " times the picture";
+    }
+}
+
+}  // namespace
