@@ -126,16 +126,16 @@ void PasteForeign(TXSelection& x, TBitmap& bitmap) {
         if (now >= deadline) break;
         // The first type leaves time for the fallback; the fallback has what is left.
         const auto until = i + 1 < tries.size() ? std::max(now, deadline - kFallbackWait) : deadline;
-        std::vector<uint8_t> bytes;
+        TOfferBytes bytes(kMaxOfferBytes);
         try {
-            switch (x.Fetch(tries[i], kMaxOfferBytes, until, bytes)) {
+            switch (x.Fetch(tries[i], until, bytes)) {
                 case TSelectionResult::Ok: break;
                 case TSelectionResult::TooLarge:
                     throw EOutOfResources("The picture on the clipboard is larger than " +
                                           std::to_string(kMaxOfferBytes >> 20) + " MB");
                 default: throw EInvalidGraphic();
             }
-            DecodeImageOffer(tries[i], bytes.data(), bytes.size(), bitmap);
+            DecodeImageOffer(tries[i], bytes.Data(), bytes.Size(), bitmap);
             return;
         } catch (const Exception&) {
             if (!firstError) firstError = std::current_exception();
@@ -234,6 +234,34 @@ void TClipboard::AssignTo(TBitmap& bitmap) const {
 }
 
 void TClipboard::Clear() { Reach()->clear(QClipboard::Clipboard); }
+
+TClipboardText ReadForeignClipboardText(size_t maxBytes, std::string& utf8) {
+    utf8.clear();
+    QClipboard* cb = QGuiApplication::clipboard();
+    TXSelection* x = cb != nullptr ? ForeignClipboard(cb) : nullptr;
+    if (x == nullptr) return TClipboardText::NotForeign;
+    BusyPaste busy(*x);
+    const auto deadline = TClipboardClock::now() + kPasteWait;
+    static const std::vector<std::string> kTextTypes{"UTF8_STRING", "text/plain;charset=utf-8", "text/plain", "STRING",
+                                                     "TEXT"};
+    std::vector<std::string> offered;
+    if (x->Offered(kTextTypes, TClipboardClock::now() + kTargetsWait, offered) != TSelectionResult::Ok ||
+        offered.empty())
+        return TClipboardText::None;
+    TOfferBytes bytes(maxBytes);
+    switch (x->Fetch(offered.front(), deadline, bytes)) {
+        case TSelectionResult::Ok: break;
+        case TSelectionResult::TooLarge: return TClipboardText::TooLong;
+        default: return TClipboardText::None;
+    }
+    if (offered.front() == "STRING") {  // Latin-1 by the X conventions
+        utf8 = QString::fromLatin1(reinterpret_cast<const char*>(bytes.Data()), static_cast<qsizetype>(bytes.Size()))
+                   .toStdString();
+    } else {
+        utf8.assign(reinterpret_cast<const char*>(bytes.Data()), bytes.Size());
+    }
+    return TClipboardText::Read;
+}
 
 TClipboard* Clipboard() {
     static TClipboard clipboard;

@@ -7,7 +7,9 @@
 // (ImageLimit.h), or data that is not a valid image, is refused with an error and nothing is
 // allocated for it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 class TBitmap;
 
@@ -30,6 +32,17 @@ public:
     // Empties the clipboard.
     void Clear();
 };
+
+// Text another program offers on the clipboard, for a paste into a text control: read within
+// the same bounds as a paste of a picture (about two seconds of waiting, and never more than
+// `maxBytes` held), as UTF-8.
+enum class TClipboardText {
+    Read,        // `utf8` holds it
+    None,        // nothing to paste: no text offered, or the owner did not answer in time
+    TooLong,     // longer than `maxBytes`: refused as it arrived
+    NotForeign,  // this program's own clipboard (or no X server): Qt's clipboard has it
+};
+TClipboardText ReadForeignClipboardText(size_t maxBytes, std::string& utf8);
 
 // The clipboard object. Every operation raises "Cannot open clipboard" (EClipboardException)
 // when the clipboard cannot be reached: no graphical application exists yet, or the call is

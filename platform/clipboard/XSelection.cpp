@@ -4,6 +4,7 @@
 // deleting it, until an empty piece.
 #include "platform/clipboard/XSelection.h"
 #include <poll.h>
+#include <sys/mman.h>
 #include <xcb/xcb.h>
 #include <algorithm>
 #include <cctype>
@@ -22,6 +23,8 @@ constexpr size_t kMaxTargetsBytes = size_t{4} << 20;
 constexpr auto kBusyAfter = std::chrono::milliseconds(150);
 // The cursor font's watch glyph.
 constexpr uint16_t kWatchGlyph = 150;
+// A property is read in slices of this many bytes, so the X library's reply buffer stays small.
+constexpr uint32_t kSliceBytes = 4u << 20;
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -37,6 +40,27 @@ struct Freed {
 };
 
 }  // namespace
+
+TOfferBytes::TOfferBytes(size_t capacity) : capacity_(capacity) {
+    if (capacity == 0) return;
+    void* p = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) {
+        capacity_ = 0;
+        return;
+    }
+    data_ = static_cast<uint8_t*>(p);
+}
+
+TOfferBytes::~TOfferBytes() {
+    if (data_ != nullptr) ::munmap(data_, capacity_);
+}
+
+bool TOfferBytes::Append(const uint8_t* bytes, size_t n) {
+    if (n > capacity_ - size_) return false;
+    if (n > 0) std::memcpy(data_ + size_, bytes, n);
+    size_ += n;
+    return true;
+}
 
 struct TXSelection::State {
     xcb_connection_t* conn = nullptr;
@@ -132,21 +156,31 @@ struct TXSelection::State {
         return true;
     }
 
-    // Appends the property's data (`bytes` long) to `out` and deletes the property.
-    bool Take(uint32_t bytes, std::vector<uint8_t>& out) {
-        Freed<xcb_get_property_reply_t> r{xcb_get_property_reply(
-            conn, xcb_get_property(conn, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, (bytes + 3) / 4), nullptr)};
-        if (!r) return false;
-        const int length = xcb_get_property_value_length(r.p);
-        const auto* value = static_cast<const uint8_t*>(xcb_get_property_value(r.p));
-        out.insert(out.end(), value, value + length);
-        return true;
+    // Appends the property's data (`bytes` long) to `out` slice by slice and deletes the property.
+    bool Take(uint32_t bytes, TOfferBytes& out) {
+        for (uint32_t offset = 0;;) {
+            const uint32_t slice = std::min(kSliceBytes, bytes - offset);
+            const bool last = offset + slice >= bytes;
+            Freed<xcb_get_property_reply_t> r{xcb_get_property_reply(
+                conn, xcb_get_property(conn, last ? 1 : 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, offset / 4,
+                                       (slice + 3) / 4),
+                nullptr)};
+            if (!r) return false;
+            const int length = xcb_get_property_value_length(r.p);  // in bytes, whatever the format
+            if (length < 0 || !out.Append(static_cast<const uint8_t*>(xcb_get_property_value(r.p)), static_cast<size_t>(length)))
+                return false;
+            offset += static_cast<uint32_t>(length);
+            if (last || r->bytes_after == 0 || length == 0) {
+                if (!last) xcb_delete_property(conn, window, property);
+                return true;
+            }
+        }
     }
 
     // The answer in the property: whole, or in pieces; never more than `maxBytes` of it.
-    TSelectionResult Receive(size_t maxBytes, TClipboardClock::time_point deadline, std::vector<uint8_t>& out,
-                             uint8_t& format) {
-        out.clear();
+    TSelectionResult Receive(TClipboardClock::time_point deadline, TOfferBytes& out, uint8_t& format) {
+        out.Clear();
+        const size_t maxBytes = out.Capacity();
         xcb_atom_t type = 0;
         uint32_t bytes = 0;
         if (!Measure(type, format, bytes)) return TSelectionResult::Failed;
@@ -159,10 +193,10 @@ struct TXSelection::State {
             return Take(bytes, out) ? TSelectionResult::Ok : TSelectionResult::Failed;
         }
         // In pieces: the property's value is a lower bound of the whole length.
-        std::vector<uint8_t> bound;
+        TOfferBytes bound(64);
         if (!Take(bytes, bound)) return TSelectionResult::Failed;
         uint32_t atLeast = 0;
-        if (bound.size() >= 4) std::memcpy(&atLeast, bound.data(), 4);
+        if (bound.Size() >= 4) std::memcpy(&atLeast, bound.Data(), 4);
         if (atLeast > maxBytes) return TSelectionResult::TooLarge;
         xcb_flush(conn);  // the delete in Take starts the transfer
         for (;;) {
@@ -177,11 +211,10 @@ struct TXSelection::State {
                 xcb_flush(conn);
                 return TSelectionResult::Ok;
             }
-            if (out.size() + bytes > maxBytes) {
+            if (out.Size() + bytes > maxBytes) {
                 xcb_delete_property(conn, window, property);
                 xcb_flush(conn);
-                out.clear();
-                out.shrink_to_fit();
+                out.Clear();
                 return TSelectionResult::TooLarge;
             }
             if (!Take(bytes, out)) return TSelectionResult::Failed;
@@ -251,13 +284,13 @@ TSelectionResult TXSelection::Offered(const std::vector<std::string>& wanted, TC
     s_->InternAll(wanted);
     TSelectionResult result = s_->Convert(s_->targets, deadline);
     if (result != TSelectionResult::Ok) return result;
-    std::vector<uint8_t> bytes;
+    TOfferBytes bytes(kMaxTargetsBytes);
     uint8_t format = 0;
-    result = s_->Receive(kMaxTargetsBytes, deadline, bytes, format);
+    result = s_->Receive(deadline, bytes, format);
     if (result != TSelectionResult::Ok) return result;
     if (format != 32) return TSelectionResult::Failed;
-    std::vector<xcb_atom_t> list(bytes.size() / 4);
-    std::memcpy(list.data(), bytes.data(), list.size() * 4);
+    std::vector<xcb_atom_t> list(bytes.Size() / 4);
+    if (!list.empty()) std::memcpy(list.data(), bytes.Data(), list.size() * 4);
 
     // The first types by name, all in one round trip, for the spellings in another case.
     std::vector<std::string> named;
@@ -284,13 +317,12 @@ TSelectionResult TXSelection::Offered(const std::vector<std::string>& wanted, TC
     return TSelectionResult::Ok;
 }
 
-TSelectionResult TXSelection::Fetch(const std::string& type, size_t maxBytes, TClipboardClock::time_point deadline,
-                                    std::vector<uint8_t>& data) {
-    data.clear();
+TSelectionResult TXSelection::Fetch(const std::string& type, TClipboardClock::time_point deadline, TOfferBytes& data) {
+    data.Clear();
     if (Owner() == 0) return TSelectionResult::NoOwner;
     const xcb_atom_t target = s_->Atom(type);
     const TSelectionResult result = s_->Convert(target, deadline);
     if (result != TSelectionResult::Ok) return result;
     uint8_t format = 0;
-    return s_->Receive(maxBytes, deadline, data, format);
+    return s_->Receive(deadline, data, format);
 }

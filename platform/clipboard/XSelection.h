@@ -13,6 +13,26 @@
 
 using TClipboardClock = std::chrono::steady_clock;
 
+// The bytes of one transfer, in memory reserved up front for the most it may hold: it grows
+// without ever being copied, and only what arrived is resident.
+class TOfferBytes {
+public:
+    explicit TOfferBytes(size_t capacity);
+    ~TOfferBytes();
+    TOfferBytes(const TOfferBytes&) = delete;
+    TOfferBytes& operator=(const TOfferBytes&) = delete;
+    const uint8_t* Data() const { return data_; }
+    size_t Size() const { return size_; }
+    size_t Capacity() const { return capacity_; }
+    // Appends `n` bytes; false (and nothing appended) past the capacity.
+    bool Append(const uint8_t* bytes, size_t n);
+    void Clear() { size_ = 0; }
+
+private:
+    uint8_t* data_ = nullptr;
+    size_t size_ = 0, capacity_ = 0;
+};
+
 enum class TSelectionResult {
     Ok,
     NoOwner,   // nobody owns the clipboard
@@ -32,9 +52,8 @@ public:
     // to case for the first types offered.
     TSelectionResult Offered(const std::vector<std::string>& wanted, TClipboardClock::time_point deadline,
                              std::vector<std::string>& offered);
-    // The data of `type`, at most `maxBytes` of it.
-    TSelectionResult Fetch(const std::string& type, size_t maxBytes, TClipboardClock::time_point deadline,
-                           std::vector<uint8_t>& data);
+    // The data of `type`, at most data.Capacity() bytes of it.
+    TSelectionResult Fetch(const std::string& type, TClipboardClock::time_point deadline, TOfferBytes& data);
     // The window that owns the clipboard now (0: nobody); a change of owner is a new clipboard.
     uint32_t Owner();
 

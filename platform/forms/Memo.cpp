@@ -1,6 +1,10 @@
 #include "platform/forms/Memo.h"
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include "platform/clipboard/Clipboard.h"
+#include "platform/dialogs/MessageBox.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/SymbolFont.h"
 #include "platform/forms/qt/Bridge.h"
@@ -30,19 +34,59 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     return text;
 }
 
+// The most a paste may bring, and the most the memo may hold after it. Laying out a long line
+// without a break costs the text layout time that grows with the square of its length (a line of
+// 32768 characters a quarter of a second, of a MiB minutes); within these it is laid out at once.
+constexpr qsizetype kMaxPasteChars = 16384;
+constexpr qsizetype kMaxMemoChars = 32768;
+
 // The memo's Qt side. A paste (Ctrl+V, Shift+Insert, the context menu, the middle button, a
 // drop) inserts the plain text of what is offered and nothing else: Qt's own insertion reads
 // the first offered format without checking that there is one, and an empty clipboard (no
-// owner, an owner that has gone or does not answer in time) offers none.
+// owner, an owner that has gone or does not answer in time) offers none. Another program's
+// clipboard text is read within the clipboard's own time and size bounds, not through Qt's
+// (which waits five seconds for each type and holds a transfer whole); a text too long for the
+// memo is not pasted, and a message says why.
 class TMemoWidget : public TBridgeWidget<QPlainTextEdit> {
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override {
         return source != nullptr && source->hasText();
     }
     void insertFromMimeData(const QMimeData* source) override {
-        if (source == nullptr || isReadOnly() || !source->hasText()) return;
-        const QString text = source->text();
-        if (!text.isEmpty()) insertPlainText(text);
+        if (source == nullptr || isReadOnly()) return;
+        QString text;
+        bool read = false;
+        if (source == QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard)) {
+            std::string utf8;
+            switch (ReadForeignClipboardText(static_cast<size_t>(kMaxPasteChars) * 4, utf8)) {
+                case TClipboardText::Read:
+                    text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+                    read = true;
+                    break;
+                case TClipboardText::None: return;
+                case TClipboardText::TooLong: TooLong(); return;
+                case TClipboardText::NotForeign: break;
+            }
+        }
+        if (!read) {
+            if (!source->hasText()) return;
+            text = source->text();
+        }
+        if (text.isEmpty()) return;
+        const qsizetype kept = document()->characterCount() - 1 - textCursor().selectedText().size();
+        if (text.size() > kMaxPasteChars || kept + text.size() > kMaxMemoChars) {
+            TooLong();
+            return;
+        }
+        insertPlainText(text);
+    }
+
+private:
+    static void TooLong() {
+        ShowMessageBox(Application->Title(),
+                       "The text is too long to paste here: the memo takes " + std::to_string(kMaxPasteChars) +
+                           " characters at a time and holds " + std::to_string(kMaxMemoChars),
+                       miWarning);
     }
 };
 

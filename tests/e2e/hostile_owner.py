@@ -93,7 +93,7 @@ def own(mode, args):
 def ping(window, seconds):
     d = display.Display()
     root = d.screen().root
-    root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    root.change_attributes(event_mask=X.StructureNotifyMask)  # where the answer is sent
     protocols, net_ping = d.intern_atom('WM_PROTOCOLS'), d.intern_atom('_NET_WM_PING')
     target = d.create_resource_object('window', window)
     stamp = int(time.time()) & 0x7FFFFFFF
