@@ -3,7 +3,8 @@
 # 1366 x 768 screen and on a 1920 x 1080 one. On both the main window's frame stays wholly on
 # the screen and the calls window's frame stays off the drawing surface, whose pixels all show;
 # a rectangle dragged there is drawn as without the window. At 1920 x 1080, where the screen has
-# room beside the main window, the calls window (opened with F12 there) covers none of it.
+# room beside the main window, the calls window (opened with F12 there) covers none of it. The
+# main window keeps the focus.
 # Usage: E2E_WM=openbox e2e_wm_calls_window.sh BUILD_DIR
 source "$(dirname "$0")/lib.sh"
 build="$(cd "${1:?usage: e2e_wm_calls_window.sh BUILD_DIR}" && pwd)"
@@ -52,6 +53,10 @@ check() {
   fi
   calls=$(calls_window)
   settle
+  # The window manager gave the focus to the main window, and opening the calls window did not
+  # take it.
+  [ "$(xdotool getactivewindow 2>/dev/null || true)" = "$main" ] ||
+    e2e_fail "$size: the active window is $(xdotool getactivewindow 2>/dev/null || echo none), not the main window $main"
   read -r -a m < <(frame "$main")
   [ "${m[0]}" -ge 0 ] && [ "${m[1]}" -ge 0 ] && [ "${m[2]}" -lt "$sw" ] && [ "${m[3]}" -lt "$sh" ] ||
     e2e_fail "$size: the main window's frame (${m[*]}) is not wholly on the screen"
