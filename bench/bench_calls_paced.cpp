@@ -98,8 +98,8 @@ void PacedDrag(benchmark::State& state, bool windowOpen) {
 }
 
 void BM_Screen_CallsPacedDrag_WindowClosed(benchmark::State& state) { PacedDrag(state, false); }
-BENCHMARK(BM_Screen_CallsPacedDrag_WindowClosed)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Screen_CallsPacedDrag_WindowClosed)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
 void BM_Screen_CallsPacedDrag_WindowOpen(benchmark::State& state) { PacedDrag(state, true); }
-BENCHMARK(BM_Screen_CallsPacedDrag_WindowOpen)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Screen_CallsPacedDrag_WindowOpen)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -117,7 +117,11 @@ void TCallsWindow::GroupDone(const TCallGroup& group) {
         pendingRecords_ -= pending_.front().records.size();
         pending_.erase(pending_.begin());
     }
-    if (!timer_->isActive()) timer_->start();
+    const bool anotherRun = HandlerOf(group) == newestHandler_ && group.serial == newestSerial_ + 1;
+    newestHandler_ = HandlerOf(group);
+    newestSerial_ = group.serial;
+    if (!timer_->isActive()) timer_->start(anotherRun ? kRunUpdateDelayMs : kUpdateDelayMs);
+    else if (!anotherRun && timer_->remainingTime() > kUpdateDelayMs) timer_->start(kUpdateDelayMs);
 }
 
 void TCallsWindow::Flush() {
@@ -128,13 +132,17 @@ void TCallsWindow::Flush() {
     const QTreeWidgetItem* current = tree_->currentItem();
     const QTreeWidgetItem* newest = headings_.empty() ? nullptr : headings_.back().item;
     bool currentChanged = false;
-    for (const TCallGroup& g : pending_) {
+    for (size_t k = 0; k < pending_.size(); ++k) {
+        const TCallGroup& g = pending_[k];
         // A selected line of the newest heading may now stand for another run's call.
         if (current && !headings_.empty() && headings_.back().item == newest) {
             for (const QTreeWidgetItem* i = current; i; i = i->parent())
                 if (i == newest) currentChanged = true;
         }
-        Show(g);
+        // Of the runs of a drag that waited together, only the last one's rows are shown.
+        const bool folded = k + 1 < pending_.size() && HandlerOf(pending_[k + 1]) == HandlerOf(g) &&
+                            pending_[k + 1].serial == g.serial + 1;
+        Show(g, !folded);
     }
     pending_.clear();
     pendingRecords_ = 0;
@@ -162,7 +170,9 @@ std::shared_ptr<TCallsWindow::Run> TCallsWindow::MakeRun(const TCallGroup& group
 }
 
 void TCallsWindow::Widen(const QString& text) {
-    const int w = tree_->fontMetrics().horizontalAdvance(text) + 8 * tree_->indentation();
+    // The list's font has one width for every character: no line needs measuring.
+    if (charWidth_ == 0) charWidth_ = std::max(1, tree_->fontMetrics().horizontalAdvance(QLatin1Char('M')));
+    const int w = static_cast<int>(text.size()) * charWidth_ + 8 * tree_->indentation();
     if (w <= columnWidth_) return;
     columnWidth_ = w + 200;
     tree_->header()->resizeSection(0, columnWidth_);
@@ -261,11 +271,12 @@ void TCallsWindow::UpdateEarlier(Heading& h) {
         return;
     }
     h.earlier->setText(0, EarlierText(earlier));
-    if (h.earlierFilled && h.earlier->childCount() < static_cast<int>(earlier))
-        h.earlier->addChild(RunItem(*h.runs[earlier - 1]));
+    // An opened folder holds an item for each earlier run, oldest first.
+    while (h.earlierFilled && h.earlier->childCount() < static_cast<int>(earlier))
+        h.earlier->addChild(RunItem(*h.runs[static_cast<size_t>(h.earlier->childCount())]));
 }
 
-void TCallsWindow::Show(const TCallGroup& group) {
+void TCallsWindow::Show(const TCallGroup& group, bool display) {
     const std::string handler = HandlerOf(group);
     if (!headings_.empty()) {
         Heading& h = headings_.back();
@@ -276,6 +287,7 @@ void TCallsWindow::Show(const TCallGroup& group) {
             runs_[group.serial] = run;
             h.runs.push_back(run);
             lines_ += LinesOf(*run);
+            if (!display) return;
             h.item->setText(0, QString::fromStdString(run->lines.front().text));
             Mark(h.item, group.serial, 0);
             UpdateEarlier(h);
@@ -325,6 +337,8 @@ void TCallsWindow::Clear() {
     headings_.clear();
     runs_.clear();
     pictures_.Clear();
+    newestHandler_.clear();
+    newestSerial_ = 0;
     lines_ = 0;
     ShowStep();
 }

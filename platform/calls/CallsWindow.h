@@ -35,8 +35,11 @@ class QTreeWidgetItem;
 class TCallsWindow : public QWidget, public TCallSink {
 public:
     static constexpr int kMaxLines = 10000;
-    // How long finished groups wait to be shown together.
+    // How long finished groups wait to be shown together; while they are runs of the newest
+    // heading's handler (a drag going on), longer: the heading then changes only its count and
+    // its last run's rows, and a person follows that just as well four times a second.
     static constexpr int kUpdateDelayMs = 50;
+    static constexpr int kRunUpdateDelayMs = 250;
 
     explicit TCallsWindow(const QString& programTitle);
     ~TCallsWindow() override;
@@ -91,7 +94,9 @@ private:
         std::deque<std::shared_ptr<Run>> runs;
     };
 
-    void Show(const TCallGroup& group);
+    // Shows a group: a heading of its own, or the next run of the newest heading (whose rows
+    // are brought up to date only when `display`).
+    void Show(const TCallGroup& group, bool display);
     void Trim();
     int LinesOf(const Run& run) const { return static_cast<int>(run.lines.size()); }
     std::shared_ptr<Run> MakeRun(const TCallGroup& group, int number) const;
@@ -116,6 +121,9 @@ private:
     QTimer* timer_;
     std::vector<TCallGroup> pending_;
     size_t pendingRecords_ = 0;
+    // The newest group received, shown or waiting.
+    std::string newestHandler_;
+    uint64_t newestSerial_ = 0;
     std::deque<Heading> headings_;
     std::unordered_map<uint64_t, std::shared_ptr<Run>> runs_;
     TStepPictures pictures_;
@@ -123,4 +131,5 @@ private:
     bool stepShown_ = false;
     int lines_ = 0;
     int columnWidth_ = 0;
+    int charWidth_ = 0;
 };
