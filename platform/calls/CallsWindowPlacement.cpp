@@ -59,25 +59,35 @@ void PlaceAndShow(QWidget* calls, QWidget* main, QWidget* surface) {
     calls->show();
 }
 
-// Runs `then` once, after the first exposure of the watched window has been handled.
+// Runs `then` once, after the first exposure of the watched window has been handled, or after
+// a while without one (a window that starts minimised), so that it is never lost.
 class TFirstExposure : public QObject {
 public:
+    static constexpr int kLongestWaitMs = 2000;
+
     TFirstExposure(QWindow* window, std::function<void()> then) : QObject(window), then_(std::move(then)) {
         window->installEventFilter(this);
+        QTimer::singleShot(kLongestWaitMs, this, [this] { Run(); });
     }
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
             watched->removeEventFilter(this);
             // Later, so that whatever the main window does on being shown (keeping its frame on
             // the screen) is done first.
-            QTimer::singleShot(0, watched, then_);
-            deleteLater();
+            QTimer::singleShot(0, this, [this] { Run(); });
         }
         return false;
     }
 
 private:
+    void Run() {
+        if (done_) return;
+        done_ = true;
+        then_();
+        deleteLater();
+    }
     std::function<void()> then_;
+    bool done_ = false;
 };
 
 }  // namespace
