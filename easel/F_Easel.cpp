@@ -31,8 +31,10 @@ TfrmEasel::TfrmEasel(TComponent* Owner) : TSurfaceForm(Owner) {
     btnPasteTransparent = MakeControl<TButton>(this, stuff, 66, 291, 112, 25, "Paste Transparent");
     btnFlip = MakeControl<TButton>(this, stuff, 181, 277, 28, 25, Symbol(0xF4));
     btnFlip->SetFont(SymbolCaptionFont(16));
+    btnFlip->SetAccessibleName("Flip");
     btnMirror = MakeControl<TButton>(this, stuff, 211, 277, 28, 25, Symbol(0xF3));
     btnMirror->SetFont(SymbolCaptionFont(16));
+    btnMirror->SetAccessibleName("Mirror");
     btnSave = MakeControl<TButton>(this, stuff, 189, 316, 52, 25, "Save");
 
     // ---- pen, brush and font ----
@@ -63,22 +65,28 @@ TfrmEasel::TfrmEasel(TComponent* Owner) : TSurfaceForm(Owner) {
     };
     spinRoundRectX = makeCornerSpin(104);
     spinRoundRectY = makeCornerSpin(147);
+    spinRoundRectX->SetAccessibleName("RoundRect corner width");
+    spinRoundRectY->SetAccessibleName("RoundRect corner height");
 
     // The memo lies above the line options: made first, it comes first in Tab order.
     mmoTextToDisplay = MakeControl<TMemo>(this, pnlMethods, 91, 202, 107, 43);
+    mmoTextToDisplay->SetAccessibleName("Text to display");
     mmoTextToDisplay->OnChange = {"mmoTextToDisplayChange", [this](TObject* s) { mmoTextToDisplayChange(s); }};
 
     ckbLineDot = MakeControl<TCheckBox>(this, pnlMethods, 117, 267, 36, 17);
     ckbLineDot->SetFont(SymbolCaptionFont(13));
     ckbLineDot->SetCaption("l");  // a filled dot in the symbol font
+    ckbLineDot->SetAccessibleName("Dot");
     ckbLineArrow = MakeControl<TCheckBox>(this, pnlMethods, 155, 267, 36, 17);
     ckbLineArrow->SetFont(SymbolCaptionFont(16));
     ckbLineArrow->SetCaption(Symbol(0xE0));  // an arrow
+    ckbLineArrow->SetAccessibleName("Arrow");
     ckbLineArrow->SetAlignment(taLeftJustify);
     ckbLineArrow->OnClick = {"ckbLineArrowClick", [this](TObject* s) { ckbLineArrowClick(s); }};
     ckbLineArrowSolid = MakeControl<TCheckBox>(this, pnlMethods, 155, 285, 36, 17);
     ckbLineArrowSolid->SetFont(SymbolCaptionFont(16));
     ckbLineArrowSolid->SetCaption(Symbol(0xE8));  // a solid arrow
+    ckbLineArrowSolid->SetAccessibleName("Solid arrow");
     ckbLineArrowSolid->SetAlignment(taLeftJustify);
     ckbLineArrowSolid->SetEnabled(false);
 
@@ -90,6 +98,7 @@ TfrmEasel::TfrmEasel(TComponent* Owner) : TSurfaceForm(Owner) {
     pntOnScreen->OnPaint = {"pntOnScreenPaint", [this](TObject* s) { pntOnScreenPaint(s); }};
     // Every method can be drawn from the keyboard too: arrows move, Space presses and lets go.
     pntOnScreen->SetKeyboardPointer(true);
+    pntOnScreen->SetAccessibleName("Easel drawing");
 
     BindEditAndSaveEvents();
 }

@@ -26,6 +26,7 @@ TfrmElastic::TfrmElastic(TComponent* Owner) : TSurfaceForm(Owner) {
     pntOnScreen->OnMouseUp = {"pntOnScreenMouseUp", [this](auto... a) { pntOnScreenMouseUp(a...); }};
     // Every method can be drawn from the keyboard too: arrows move, Space presses and lets go.
     pntOnScreen->SetKeyboardPointer(true);
+    pntOnScreen->SetAccessibleName("Elastic drawing");
 }
 
 void TfrmElastic::FormCreate(TObject*) {

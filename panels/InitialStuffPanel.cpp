@@ -44,6 +44,8 @@ TInitialStuffPanel::TInitialStuffPanel(TForm* form, TInitialStuffHost& host, con
     shpFromColour->Brush()->SetColor(clWhite);
     shpToColour = MakeControl<TShape>(form, p, 211, 10, 28, 23);
     shpToColour->Brush()->SetColor(clRed);
+    shpFromColour->SetAccessibleName("From colour");
+    shpToColour->SetAccessibleName("To colour");
     btnFromColour = MakeButton(form, p, {7, 9}, 75, "FromColour");
     btnToColour = MakeButton(form, p, {131, 9}, 75, "ToColour");
     btnSolidClear = MakeButton(form, p, layout.solidClear, 75, "SolidClear");
@@ -51,9 +53,13 @@ TInitialStuffPanel::TInitialStuffPanel(TForm* form, TInitialStuffHost& host, con
     Label1 = MakeControl<TLabel>(form, p, 3, 104, 52, 13, "From X,Y");
     spinFromX = MakeCoordinate(form, p, 56, 99, 300);
     spinFromY = MakeCoordinate(form, p, 121, 99, 300);
+    spinFromX->SetAccessibleName("From X");
+    spinFromY->SetAccessibleName("From Y");
     Label2 = MakeControl<TLabel>(form, p, 13, 135, 40, 13, "To X,Y");
     spinToX = MakeCoordinate(form, p, 56, 130, 600);
     spinToY = MakeCoordinate(form, p, 121, 130, 600);
+    spinToX->SetAccessibleName("To X");
+    spinToY->SetAccessibleName("To Y");
     ckbDot = MakeCheck(form, p, {187, 99}, "Dot");
     ckbArrow = MakeCheck(form, p, {187, 125}, "Arrow");
     ckbSolid = MakeCheck(form, p, layout.solid, "Solid");
@@ -64,6 +70,11 @@ TInitialStuffPanel::TInitialStuffPanel(TForm* form, TInitialStuffHost& host, con
     btnStatusBar = MakeButton(form, p, layout.statusBar, 75, "StatusBar");
     ccFrom = MakeSwatch(form, p, 85);
     ccTo = MakeSwatch(form, p, 211);
+    // The swatches come after the colour buttons in their row, SolidClear first, as they read.
+    ccFrom->PlaceInTabOrderAfter(btnSolidClear);
+    ccTo->PlaceInTabOrderAfter(ccFrom);
+    ccFrom->SetAccessibleName("From colour swatch");
+    ccTo->SetAccessibleName("To colour swatch");
 
     btnFromColour->OnClick = {"btnFromColourClick", [this](TObject* s) { btnFromColourClick(s); }};
     btnToColour->OnClick = {"btnToColourClick", [this](TObject* s) { btnToColourClick(s); }};

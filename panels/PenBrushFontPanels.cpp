@@ -42,10 +42,12 @@ TColorGrid* MakeGrid(TForm* form, TWinControl* parent) {
 }
 
 // A gradient button shows one character of the symbol font.
-TButton* MakeSymbolButton(TForm* form, TWinControl* parent, int left, unsigned char symbol) {
+// The symbol is a picture: a screen reader says `name`.
+TButton* MakeSymbolButton(TForm* form, TWinControl* parent, int left, unsigned char symbol, const char* name) {
     TButton* b = MakeControl<TButton>(form, parent, left, 15, 28, 22);
     b->SetFont(SymbolCaptionFont(16));
     b->SetCaption(std::string(1, static_cast<char>(symbol)));
+    b->SetAccessibleName(name);
     return b;
 }
 
@@ -58,8 +60,10 @@ TPenBrushFontPanels::TPenBrushFontPanels(TForm* form, TPenBrushFontHost& host) :
     pntBrushExample = MakeControl<TPaintBox>(form, boxBrush, 75, 208, 87, 37);
     pntBrushExample->SetName("pntBrushExample");
     pntBrushExample->SetColor(clWhite);
+    pntBrushExample->SetAccessibleName("Brush example");
     boxBrushColour = MakeControl<TGroupBox>(form, boxBrush, 8, 17, 57, 267, " Colour ");
     cgrBrushColour = MakeGrid(form, boxBrushColour);
+    cgrBrushColour->SetAccessibleName("Brush colour");
     cgrBrushColour->SetForegroundEnabled(false);
     cgrBrushColour->SetBackgroundIndex(15);
     rdoBrushStyle = MakeControl<TRadioGroup>(form, boxBrush, 69, 17, 99, 174, " Style ");
@@ -74,8 +78,10 @@ TPenBrushFontPanels::TPenBrushFontPanels(TForm* form, TPenBrushFontHost& host) :
     boxPen = MakeControl<TGroupBox>(form, pnlPen, 7, 8, 170, 292, " Pen (ie. Lines + Outlines) ");
     pntPenExample = MakeControl<TPaintBox>(form, boxPen, 75, 208, 87, 37);
     pntPenExample->SetName("pntPenExample");
+    pntPenExample->SetAccessibleName("Pen example");
     boxPenColour = MakeControl<TGroupBox>(form, boxPen, 8, 17, 57, 267, " Colour ");
     cgrPenColour = MakeGrid(form, boxPenColour);
+    cgrPenColour->SetAccessibleName("Pen colour");
     cgrPenColour->SetBackgroundEnabled(false);
     cgrPenColour->SetForegroundIndex(0);
     rdoPenStyle = MakeControl<TRadioGroup>(form, boxPen, 69, 17, 96, 119, " Style ");
@@ -87,10 +93,11 @@ TPenBrushFontPanels::TPenBrushFontPanels(TForm* form, TPenBrushFontHost& host) :
     spinPenWidth->SetMaxValue(8);
     spinPenWidth->SetValue(1);
     spinPenWidth->SetEditorEnabled(false);
+    spinPenWidth->SetAccessibleName("Pen width");
     boxGraduClears = MakeControl<TGroupBox>(form, pnlPen, 22, 303, 140, 41, " (GraduClears) ");
-    btnGraduVertical = MakeSymbolButton(form, boxGraduClears, 10, 0xF2);
-    btnGraduHorizontal = MakeSymbolButton(form, boxGraduClears, 59, 0xF0);
-    btnGraduPyramid = MakeSymbolButton(form, boxGraduClears, 107, 0xCB);
+    btnGraduVertical = MakeSymbolButton(form, boxGraduClears, 10, 0xF2, "Vertical gradient");
+    btnGraduHorizontal = MakeSymbolButton(form, boxGraduClears, 59, 0xF0, "Horizontal gradient");
+    btnGraduPyramid = MakeSymbolButton(form, boxGraduClears, 107, 0xCB, "Pyramid gradient");
 
     // ---- font ----
     pnlFont = MakePanel(form, 628);
@@ -110,6 +117,7 @@ TPenBrushFontPanels::TPenBrushFontPanels(TForm* form, TPenBrushFontHost& host) :
     txtFontExample->SetAlignment(taLeftJustify);
     boxFontColour = MakeControl<TGroupBox>(form, boxFont, 8, 17, 57, 267, " Colour ");
     cgrFontColour = MakeGrid(form, boxFontColour);
+    cgrFontColour->SetAccessibleName("Font colour");
     cgrFontColour->SetBackgroundEnabled(false);
     cgrFontColour->SetForegroundIndex(0);
     boxFontStyle = MakeControl<TGroupBox>(form, boxFont, 72, 17, 96, 94, " Style (a set) ");
@@ -125,10 +133,12 @@ TPenBrushFontPanels::TPenBrushFontPanels(TForm* form, TPenBrushFontHost& host) :
     txtFontName->SetTransparent(true);
     // Enter or Space on the name opens the font dialog, as a double click does.
     txtFontName->SetTabStop(true);
+    txtFontName->SetAccessibleDescription("Opens the font dialog");
     spinFontSize = MakeControl<TSpinEdit>(form, boxFontNameSize, 28, 40, 39, 22);
     spinFontSize->SetMinValue(6);
     spinFontSize->SetMaxValue(72);
     spinFontSize->SetValue(8);
+    spinFontSize->SetAccessibleName("Font size");
     ckbFontTransparent = MakeCheck(form, pnlFont, 2, 311, 92, 17, "(Transparent)");
     rdoTextAlignment = MakeControl<TRadioGroup>(form, pnlFont, 101, 264, 80, 78, "(Alignment)");
     rdoTextAlignment->Items.Assign({"Left", "Centre", "Right"});

@@ -13,10 +13,13 @@ public:
     // The colour shown. Set by the constructor and by each click; read by others.
     TColor Colour;
 
-    // Takes the next colour of the cycle, repaints, then fires OnClick.
+    // Takes the next colour of the cycle, repaints, then fires OnClick. Enter or Space on the
+    // focused swatch (a Tab stop) clicks it too.
     void Click() override;
 
 protected:
-    // The whole client area in Colour, with no frame.
+    // The whole client area in Colour, with no frame; a dotted focus frame inside while it has
+    // the focus.
     void Paint() override;
+    void Activate() override { Click(); }
 };

@@ -10,6 +10,7 @@ TfrmTrio::TfrmTrio(TComponent* Owner) : TSurfaceForm(Owner) {
 
     CreateDrawingSurface();
     pntOnScreen->OnPaint = {"pntOnScreenPaint", [this](TObject* s) { pntOnScreenPaint(s); }};
+    pntOnScreen->SetAccessibleName("Trio drawing");
 }
 
 void TfrmTrio::FormCreate(TObject*) {

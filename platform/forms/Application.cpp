@@ -16,6 +16,7 @@
 #include "platform/dialogs/MessageBox.h"
 #include "platform/forms/NoDisplay.h"
 #include "platform/forms/qt/Bridge.h"
+#include "platform/forms/qt/Accessible.h"
 #include "platform/forms/qt/KeyReleases.h"
 #include "toolkit/canvas/Exceptions.h"
 
@@ -166,6 +167,7 @@ void TApplication::Initialize(int argc, char** argv) {
     title_ = ApplicationTitleFromPath(qtArgStore.front());
     LoadDesktopPalette();
     AskForPhysicalKeyReleases();
+    InstallAccessibleInterfaces();
     TCallSession::Instance().Start(line.options);
 }
 

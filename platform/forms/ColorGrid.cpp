@@ -1,11 +1,16 @@
 #include "platform/forms/ColorGrid.h"
 #include <algorithm>
 #include "toolkit/canvas/Exceptions.h"
+#include "platform/forms/qt/Accessible.h"
 #include "platform/forms/qt/Bridge.h"
 
 const std::array<TColor, 16> ColorGridColors = {clBlack, clMaroon, clGreen, clOlive, clNavy,   clPurple,
                                                 clTeal,  clSilver, clGray,  clRed,   clLime,   clYellow,
                                                 clBlue,  clFuchsia, clAqua, clWhite};
+
+const std::array<const char*, 16> ColorGridColorNames = {"Black", "Maroon", "Green",  "Olive",   "Navy", "Purple",
+                                                        "Teal",  "Silver", "Gray",   "Red",     "Lime", "Yellow",
+                                                        "Blue",  "Fuchsia", "Aqua", "White"};
 
 TColorGrid::TColorGrid(TComponent* owner) : TWinControl(owner, new TCanvasWidget, true) {
     // A left press keeps the mouse until the release, so a drag may leave the grid and return.
@@ -151,6 +156,7 @@ void TColorGrid::MoveFocusCell(int to) {
     focusCell_ = to;
     DrawSquare(from);
     DrawSquare(to);
+    NotifyGridFocusCell(Widget(), to);
 }
 
 int TColorGrid::CellAfterKey(WORD key) const {

@@ -33,8 +33,10 @@
 
 enum TGridOrdering { go16x1, go8x2, go4x4, go2x8, go1x16 };
 
-// The 16 colours, by square: the 16 standard VGA colours, plain RGB values.
+// The 16 colours, by square: the 16 standard VGA colours, plain RGB values; and their names,
+// which a screen reader gives the squares.
 extern const std::array<TColor, 16> ColorGridColors;
+extern const std::array<const char*, 16> ColorGridColorNames;
 
 class TColorGrid : public TWinControl {
 public:

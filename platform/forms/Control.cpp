@@ -240,6 +240,14 @@ void TControl::ApplyWidgetPalette() {
     widget_->setPalette(pal);
 }
 
+void TControl::PlaceInTabOrderAfter(const TControl* before) { QWidget::setTabOrder(before->widget_, widget_); }
+
+void TControl::SetAccessibleName(const std::string& name) { widget_->setAccessibleName(QString::fromStdString(name)); }
+
+void TControl::SetAccessibleDescription(const std::string& description) {
+    widget_->setAccessibleDescription(QString::fromStdString(description));
+}
+
 void TControl::SetCaption(const std::string& c) {
     if (c == caption_) return;
     caption_ = c;

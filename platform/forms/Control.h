@@ -87,6 +87,15 @@ public:
 
     void SetName(const std::string& name) override;
 
+    // Moves the control in Tab order to come right after `before` (both on one window); by
+    // default Tab follows the order in which controls were placed on their parents.
+    void PlaceInTabOrderAfter(const TControl* before);
+
+    // What a screen reader calls the control where its caption does not say it (a symbol, no
+    // caption, a label beside it), and a longer description of what it does.
+    void SetAccessibleName(const std::string& name);
+    void SetAccessibleDescription(const std::string& description);
+
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& c);
 

@@ -26,11 +26,17 @@ protected:
 
     // A key pressed (`repeat` for the presses a held key repeats) or let go on the focused
     // control: its virtual-key code and the modifier keys held. True when the control used it
-    // (the key then goes no further).
-    virtual bool KeyPressed(WORD /*key*/, TShiftState /*shift*/, bool /*repeat*/) { return false; }
-    virtual bool KeyReleased(WORD /*key*/, TShiftState /*shift*/) { return false; }
+    // (the key then goes no further). By default a Tab stop acts as a push button does: Enter
+    // runs Activate at its press, Space at the release of a press the control saw; held keys
+    // run it once.
+    virtual bool KeyPressed(WORD key, TShiftState shift, bool repeat);
+    virtual bool KeyReleased(WORD key, TShiftState shift);
+    // What Enter or Space on the focused control does (through the dispatch point).
+    virtual void Activate() {}
+    void FocusChanged(bool focused, TFocusCause cause) override;
 
 private:
     friend class TGraphicWidget;
     bool tabStop_ = false;
+    bool spaceDown_ = false;  // the press of Space came to the control
 };

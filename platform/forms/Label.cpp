@@ -1,6 +1,5 @@
 #include "platform/forms/Label.h"
 #include "toolkit/canvas/Text.h"
-#include "platform/forms/Application.h"
 #include "platform/forms/WinControl.h"
 #include "platform/forms/qt/Bridge.h"
 
@@ -74,29 +73,4 @@ void TLabel::Paint() {
     TRect r = ClientRect();
     DrawText(c, Caption(), r, FormatOf(alignment_));
     if (Focused()) c.DrawFocusRect(ClientRect());
-}
-
-void TLabel::FocusChanged(bool, TFocusCause) {
-    spaceDown_ = false;
-    Invalidate();
-}
-
-bool TLabel::KeyPressed(WORD key, TShiftState shift, bool repeat) {
-    if (!TabStop() || (shift & (ssCtrl | ssAlt))) return false;
-    if (key == VK_SPACE) {
-        if (!repeat) spaceDown_ = true;
-        return true;
-    }
-    if (key != VK_RETURN) return false;
-    // What Enter opens is modal: a held Enter's repeats come after it closed, and open nothing.
-    if (!repeat) Application->Dispatch([this] { DblClick(); });
-    return true;
-}
-
-bool TLabel::KeyReleased(WORD key, TShiftState shift) {
-    if (!TabStop() || key != VK_SPACE) return false;
-    const bool pressedHere = spaceDown_;
-    spaceDown_ = false;
-    if (pressedHere && !(shift & (ssCtrl | ssAlt))) Application->Dispatch([this] { DblClick(); });
-    return true;
 }

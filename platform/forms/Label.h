@@ -35,12 +35,9 @@ protected:
     void PaintControl(const TRect& clip) override;
     void CaptionChanged() override;
     void FontChanged() override;
-    void FocusChanged(bool focused, TFocusCause cause) override;
-    bool KeyPressed(WORD key, TShiftState shift, bool repeat) override;
-    bool KeyReleased(WORD key, TShiftState shift) override;
+    void Activate() override { DblClick(); }
 
 private:
-    bool spaceDown_ = false;  // the press of Space came to the label
     void AdjustSize();
     bool autoSize_ = true;
     TAlignment alignment_ = taLeftJustify;

@@ -56,6 +56,11 @@ void TPaintBox::Paint() {
     if (OnPaint) OnPaint(this);
 }
 
+void TPaintBox::SetKeyboardPointer(bool on) {
+    SetTabStop(on);
+    SetAccessibleDescription(on ? "Arrows move the pointer, Space presses and lets go of the left button" : "");
+}
+
 bool TPaintBox::PointerShown() const { return cross_ && cross_->isVisible(); }
 
 bool TPaintBox::MouseHeld() const { return TPlatformBridge::capture == this; }
@@ -71,8 +76,9 @@ void TPaintBox::PlaceCross() {
     if (cross_) cross_->move(pointer_.X - kArm, pointer_.Y - kArm);
 }
 
-void TPaintBox::FocusChanged(bool focused, TFocusCause) {
+void TPaintBox::FocusChanged(bool focused, TFocusCause cause) {
     if (!KeyboardPointer()) return;
+    // The cross shows the focus; the canvas is not painted again for it.
     if (focused) {
         if (pointer_.X < 0) pointer_ = {Width() / 2, Height() / 2};
         if (!cross_) cross_ = new TPointerCross(Widget());
@@ -80,7 +86,10 @@ void TPaintBox::FocusChanged(bool focused, TFocusCause) {
         cross_->show();
         return;
     }
-    if (holding_) ReleaseAtPointer();
+    // The focus moved to another control: the button the keyboard holds is let go. A window
+    // that only went behind another (a dialog a shortcut opened) keeps it held, and gets the
+    // focus back where it was.
+    if (holding_ && cause != fcWindow) ReleaseAtPointer();
     if (cross_) cross_->hide();
 }
 

@@ -8,8 +8,9 @@
 // next Space lets it go (OnClick, OnMouseUp), so Space, arrows, Space is a drag and Space, Space
 // a click; Enter is a whole left click. Shift+Space and the menu key are a right click. Keys do
 // nothing while a mouse button is held on the paint box; the mouse's presses, moves and
-// releases do nothing while the keyboard holds the left button. Losing the focus lets go of the
-// button the keyboard holds (at the pointer).
+// releases do nothing while the keyboard holds the left button. The focus moving to another
+// control lets go of the button the keyboard holds (at the pointer); the window losing the focus
+// to another window (a dialog) does not.
 #pragma once
 #include "platform/forms/GraphicControl.h"
 
@@ -23,7 +24,7 @@ public:
     TNotifyEvent OnPaint;
 
     bool KeyboardPointer() const { return TabStop(); }
-    void SetKeyboardPointer(bool on) { SetTabStop(on); }
+    void SetKeyboardPointer(bool on);
     // Where the keyboard pointer is, in the paint box's coordinates (the centre until moved),
     // whether it shows and whether it holds the left button down.
     TPoint PointerPos() const { return pointer_; }

@@ -51,6 +51,8 @@ public:
         }
         up->setArrowType(Qt::UpArrow);
         down->setArrowType(Qt::DownArrow);
+        up->setAccessibleName(QStringLiteral("Up"));
+        down->setAccessibleName(QStringLiteral("Down"));
         QObject::connect(up, &QToolButton::clicked, this, [this] { Step(true); });
         QObject::connect(down, &QToolButton::clicked, this, [this] { Step(false); });
         QObject::connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {

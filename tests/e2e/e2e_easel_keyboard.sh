@@ -27,9 +27,9 @@ e2e_move 500 20
 xdotool windowfocus --sync "$E2E_WIN"; settle
 e2e_shot "$E2E_TMP/start.png"
 
-# Tab order from the first stop (FromColour): the pen's colour grid is stop 26, the methods
-# group stop 41, the drawing surface stop 47.
-times 26 Tab; settle
+# Tab order from the first stop (FromColour): the pen's colour grid is stop 28, the methods
+# group stop 43, the drawing surface stop 49.
+times 28 Tab; settle
 times 9 Down; keys space; settle          # square 9: red
 times 15 Tab; settle
 times 3 Down; settle                      # item 3: Rectangle

@@ -9,11 +9,12 @@
 using namespace easeltest;
 
 namespace {
-// What the focus is on, as a person reading the window would call it: a button's or item's
-// caption, a control's name, or its kind.
+// What the focus is on, as a screen reader would call it: its accessible name, a button's or
+// item's caption, a control's name, or its kind.
 std::string FocusName() {
     QWidget* f = QApplication::focusWidget();
     if (!f) return "(none)";
+    if (!f->accessibleName().isEmpty()) return f->accessibleName().toStdString();
     if (auto* b = qobject_cast<QAbstractButton*>(f)) return b->text().toStdString();
     TControl* c = ControlOf(f);
     if (!c) return "?";
@@ -50,7 +51,7 @@ protected:
     // Focuses the surface by Tab and moves the keyboard pointer to (x, y), 10 pixels a key
     // and then single ones.
     void PointerTo(int x, int y) {
-        TabTo("pntOnScreen");
+        TabTo("Easel drawing");
         while (box()->PointerPos().X + 10 <= x) Key(Qt::Key_Right, Qt::ShiftModifier);
         while (box()->PointerPos().X - 10 >= x) Key(Qt::Key_Left, Qt::ShiftModifier);
         while (box()->PointerPos().Y + 10 <= y) Key(Qt::Key_Down, Qt::ShiftModifier);
@@ -65,15 +66,18 @@ protected:
 TEST_F(EaselKeyboardTest, TabWalksEveryPanelInReadingOrderWithOneStopAGroup) {
     const std::vector<std::string> expected{
         // initial stuff, then its undo, edit and save buttons
-        "FromColour", "ToColour", "SolidClear", "Line", "spin", "spin", "spin", "spin", "Dot", "Arrow",
+        "FromColour", "ToColour", "SolidClear", "From colour swatch", "To colour swatch", "Line",
+        "From X", "From Y", "To X", "To Y", "Dot", "Arrow",
         "Lines", "GraduClear", "PyramidClear", "StatusBar", "Arm Undo", "Copy", "Cut", "Paste",
-        "Paste Transparent", "\u21F3", "\u2B04", "Save",
+        "Paste Transparent", "Flip", "Mirror", "Save",
         // brush, pen, font
-        "grid", "bsSolid", "Use Bitmap", "(Clear)",
-        "grid", "psSolid", "spin", "\u21E9", "\u21E8", "\u25A3",
-        "grid", "fsBold", "fsItalic", "fsUnderline", "fsStrikeout", "MS Sans Serif", "spin", "(Transparent)", "Left",
+        "Brush colour", "bsSolid", "Use Bitmap", "(Clear)",
+        "Pen colour", "psSolid", "Pen width", "Vertical gradient", "Horizontal gradient", "Pyramid gradient",
+        "Font colour", "fsBold", "fsItalic", "fsUnderline", "fsStrikeout", "MS Sans Serif", "Font size",
+        "(Transparent)", "Left",
         // methods (Undo and the solid arrow are disabled), then the drawing surface
-        "(nothing, ie pointer)", "spin", "spin", "memo", "\u25CF", "\u2192", "pntOnScreen",
+        "(nothing, ie pointer)", "RoundRect corner width", "RoundRect corner height", "Text to display", "Dot",
+        "Arrow", "Easel drawing",
     };
     form->InitialStuff->btnFromColour->SetFocus();
     Settle();

@@ -180,3 +180,21 @@ TEST_F(KeyboardPointerTest, TheLabelOpensOnEnterAndOnTheReleaseOfASpacePressedOn
     form->after->SetFocus();
     EXPECT_NE(ScreenOf(form->name), focused);
 }
+
+TEST_F(KeyboardPointerTest, AnotherWindowTakingTheFocusKeepsTheKeyboardsButtonHeld) {
+    TabToBox();
+    Key(Qt::Key_Space);
+    // As a modal dialog takes the focus: the window's focus goes, the control's stays.
+    QWidget dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    Settle();
+    dialog.close();
+    QApplication::setActiveWindow(form->Widget());
+    Settle();
+    EXPECT_TRUE(box()->PointerHoldsButton());
+    EXPECT_EQ(Log(), std::vector<std::string>{"down b0 s8 100,50"});
+    Key(Qt::Key_Space);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"click", "up b0 s0 100,50"}));
+}

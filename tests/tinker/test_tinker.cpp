@@ -401,3 +401,36 @@ TEST_F(TinkerTest, PyramidOnAWindowTooSmallReportsTheFloatingPointError) {
     Application->Dispatch([&] { panel().btnPyramidClearClick(panel().btnPyramidClear); });
     EXPECT_EQ(boxes.shown.size(), 1u);
 }
+
+// From the keyboard: Tab reaches every control in reading order, the swatches after SolidClear
+// in their row, and Enter or Space on a swatch takes the next colour as a click does.
+TEST_F(TinkerTest, TheKeyboardReachesAndClicksEverySwatchAndButton) {
+    TInitialStuffPanel& p = panel();
+    const std::vector<TControl*> order{p.btnFromColour, p.btnToColour, p.btnSolidClear, p.ccFrom, p.ccTo, p.btnLine,
+                                       p.spinFromX, p.spinFromY, p.spinToX, p.spinToY, p.ckbDot, p.ckbArrow};
+    p.btnFromColour->SetFocus();
+    Settle();
+    auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        KeyPress(form.get(), k, m);
+        KeyRelease(form.get(), k, m);
+        Settle();
+    };
+    for (size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(ControlOf(QApplication::focusWidget()), order[i]) << "stop " << i;
+        key(Qt::Key_Tab);
+    }
+    // Back to the From swatch: Enter, then Space, each takes one colour of the cycle.
+    for (int i = 0; i < 9; ++i) key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(ControlOf(QApplication::focusWidget()), p.ccFrom);
+    const TColor to = p.ccTo->Colour;
+    const QImage focused = ScreenOf(p.ccFrom);
+    key(Qt::Key_Return);
+    EXPECT_EQ(p.ccFrom->Colour, CycleAfter(to));
+    key(Qt::Key_Space);
+    EXPECT_EQ(p.ccFrom->Colour, CycleAfter(CycleAfter(to)));
+    // The focus frame shows on the swatch only while it has the focus.
+    key(Qt::Key_Tab);
+    const QImage left = ScreenOf(p.ccFrom);
+    EXPECT_EQ(ScreenPixel(left, 0, 0), p.ccFrom->Colour);
+    EXPECT_NE(ScreenPixel(focused, 0, 0), ScreenPixel(focused, 1, 0));   // the dotted frame
+}
