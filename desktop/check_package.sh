@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds the Debian package of the suite and checks it: lintian reports no error or warning;
-# the files it holds pass the installed-tree checks; and, with --chroot, it is installed with
-# apt into a fresh Debian 12 minbase system made by debootstrap (its dependencies come from the
-# registry there, so a missing one shows), where each program is started from its menu entry's
-# Exec in an empty home folder, on an Xvfb of this machine, and must show its window with no
-# error box. Needs root for --chroot, and Debian's archive (the mirror this machine's apt
-# sources name, or DEBIAN_MIRROR). --can-chroot prints why this machine cannot run the --chroot step, and fails,
-# or prints nothing.
+# Builds the Debian package of the suite and checks it: lintian reports no error or warning
+# and no missing hardening; the files it holds pass the installed-tree checks; and, with
+# --chroot, it is installed with apt into a fresh Debian 12 minbase system made by debootstrap
+# (its dependencies come from the registry there, so a missing one shows), where each program
+# is started from its menu entry's Exec in an empty home folder, on an Xvfb of this machine, and
+# must show its window, with its icon, and no error box. Needs root for --chroot, and Debian's
+# archive (the mirror this machine's apt sources name, or DEBIAN_MIRROR). --can-chroot prints
+# why this machine cannot run the --chroot step, and fails, or prints nothing.
 #
 # What can be kept between runs is kept in BUILD_DIR/chroot-cache/, each part only while it is
 # valid: the minbase system as debootstrap made it, under the hash of the archive's Release
@@ -53,8 +53,13 @@ source "$root/tests/e2e/installed.sh"
 deb=$(ls -t "$build"/zub-canvas-demos_*_*.deb | head -n1)
 echo "package: $deb"
 dpkg-deb -f "$deb" Depends
-lintian --fail-on error,warning "$deb" || e2e_fail "lintian reports errors or warnings"
-echo "lintian: no error, no warning"
+lintian -I --fail-on error,warning "$deb" >"$E2E_TMP/lintian.log" 2>&1 ||
+  { cat "$E2E_TMP/lintian.log"; e2e_fail "lintian reports errors or warnings"; }
+# Debian's standard hardening: no tag of lintian's says a part of it is missing.
+grep -E '^[EWI]: .*hardening-' "$E2E_TMP/lintian.log" && e2e_fail "lintian finds hardening missing"
+# Any other remark is shown (the overrides the package carries are not).
+grep -E '^[EWI]: ' "$E2E_TMP/lintian.log" || true
+echo "lintian: no error, no warning, no hardening tag"
 
 # Every file under /usr.
 dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '^\./usr/' | grep -v '^\./$' && e2e_fail "files outside /usr"
