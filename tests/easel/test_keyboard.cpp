@@ -103,59 +103,80 @@ TEST_F(EaselKeyboardTest, AMethodChosenByKeysArmsUndoAsAClickDoes) {
 }
 
 // The same figures drawn by the mouse on one form and by the keyboard pointer on another give
-// the same drawing, and the pointer's cross is never in the drawing or the surface's canvas.
-TEST_F(EaselKeyboardTest, EveryKindOfGestureDrawsWhatTheMouseDraws) {
+// the same drawing, for every drawing method, and the pointer's cross is never in the drawing or
+// the surface's canvas.
+TEST_F(EaselKeyboardTest, EveryMethodDrawsFromTheKeysWhatTheMouseDraws) {
+    enum TKind { kDrag, kClicks, kChain };   // a chain ends with a right click at its last point
     struct TGesture {
-        const char* name;
         int method;
-        std::vector<TPoint> points;   // press at the first, release at the last (drag methods)
-        bool clicks;                  // a click at each point instead of one drag
+        TKind kind;
+        std::vector<TPoint> points;
     };
     const TGesture gestures[] = {
-        {"rectangle", dmRectangle, {{100, 80}, {220, 160}}, false},
-        {"line", dmMoveToLineTo, {{30, 300}, {400, 20}}, false},
-        {"ellipse", dmEllipse, {{500, 50}, {640, 200}}, false},
-        {"flood fill", dmFloodFill, {{10, 10}}, true},
+        {dmMoveToLineTo, kDrag, {{30, 300}, {400, 20}}},
+        {dmPolyLine, kChain, {{40, 40}, {200, 60}, {120, 200}}},
+        {dmRectangle, kDrag, {{100, 80}, {220, 160}}},
+        {dmRoundRect, kDrag, {{300, 30}, {480, 150}}},
+        {dmEllipse, kDrag, {{500, 50}, {640, 200}}},
+        {dmPolygon, kChain, {{600, 250}, {700, 200}, {760, 320}}},
+        {dmFloodFill, kClicks, {{10, 10}}},
+        {dmTextOut, kClicks, {{150, 250}}},
+        {dmMultiLineText, kClicks, {{250, 280}}},
+        {dmLineWithEnds, kDrag, {{50, 320}, {300, 250}}},
+        {dmZubBorder, kDrag, {{700, 20}, {900, 120}}},
+        {dmCircle, kDrag, {{850, 250}, {900, 300}}},
     };
     for (const TGesture& g : gestures) {
-        SCOPED_TRACE(g.name);
-        ScratchFolder other(true);
+        SCOPED_TRACE("method " + std::to_string(g.method));
+        const bool text = g.method == dmTextOut || g.method == dmMultiLineText;
         auto mouse = CreateForm<TfrmEasel>();
+        // A text method falls back to the pointer while there is no text to place.
+        if (text) mouse->mmoTextToDisplay->SetText("Hi");
         {
             const TRect r = mouse->rdoMethods->ItemRect(g.method);
             Click(mouse->rdoMethods, r.Left + 8, (r.Top + r.Bottom) / 2);
             TPaintBox* b = mouse->pntOnScreen;
-            if (g.clicks) {
+            if (g.kind == kDrag) {
+                const TPoint a = g.points[0], z = g.points[1];
+                Move(b, a.X, a.Y);
+                Press(b, a.X, a.Y);
+                Drag(b, a.X, a.Y, z.X, z.Y);
+                Release(b, z.X, z.Y);
+            } else {
                 for (TPoint p : g.points) {
                     Move(b, p.X, p.Y);
                     Press(b, p.X, p.Y);
                     Release(b, p.X, p.Y);
                 }
-            } else {
-                Move(b, g.points[0].X, g.points[0].Y);
-                Press(b, g.points[0].X, g.points[0].Y);
-                Drag(b, g.points[0].X, g.points[0].Y, g.points[1].X, g.points[1].Y);
-                Release(b, g.points[1].X, g.points[1].Y);
+                if (g.kind == kChain) {
+                    Press(b, g.points.back().X, g.points.back().Y, Qt::RightButton);
+                    Release(b, g.points.back().X, g.points.back().Y, Qt::RightButton);
+                }
             }
             Settle();
         }
         form = CreateForm<TfrmEasel>();
+        if (text) TypeInMemo("Hi");
         SelectMethodByKeys(g.method);
-        if (g.clicks) {
-            for (TPoint p : g.points) {
-                PointerTo(p.X, p.Y);
-                Key(Qt::Key_Space);
-                Key(Qt::Key_Space);
-            }
-        } else {
+        if (g.kind == kDrag) {
             PointerTo(g.points[0].X, g.points[0].Y);
             Key(Qt::Key_Space);
             EXPECT_TRUE(box()->PointerHoldsButton());
             PointerTo(g.points[1].X, g.points[1].Y);
             Key(Qt::Key_Space);
+        } else {
+            for (TPoint p : g.points) {
+                PointerTo(p.X, p.Y);
+                Key(Qt::Key_Space);
+                Key(Qt::Key_Space);
+            }
+            if (g.kind == kChain) Key(Qt::Key_Space, Qt::ShiftModifier);
         }
         EXPECT_FALSE(box()->PointerHoldsButton());
         EXPECT_TRUE(box()->PointerShown());
+        const auto blank = Reference([](TCanvas&) {});
+        // Something was drawn (a fill of the white drawing in the white brush changes nothing).
+        if (g.method != dmFloodFill) EXPECT_GT(Differing(drawing().Surface(), blank->Surface()), 0);
         EXPECT_EQ(Differing(drawing().Surface(), mouse->bmpDrawing->Surface()), 0);
         EXPECT_TRUE(SurfaceShowsTheDrawing());
         // The screen shows the cross beside the pointer, over what the surface holds.

@@ -253,3 +253,55 @@ TEST_F(ElasticTest, MarqueeBeganInOneKindIsErasedByALeftReleaseInAnother) {
     EXPECT_EQ(form->rctMarquee, Rect(10, 10, 100, 80));
     EXPECT_EQ(DifferingPixels(Screen(), bare), 0);
 }
+
+// From the keyboard: the kinds by Down, the surface by Tab, a chain of lines by Space, Space at
+// each vertex and Shift+Space (the right click) to end it. The paint box's canvas ends as the
+// mouse's same gestures leave it.
+TEST(ElasticKeyboard, AChainOfLinesDrawnByTheKeysIsTheMousesChain) {
+    const std::vector<TPoint> vertices{{100, 100}, {300, 60}, {250, 250}};
+    auto mouse = CreateForm<TfrmElastic>();
+    mouse->rdoMethods->SetItemIndex(2);
+    TPaintBox* b = mouse->pntOnScreen;
+    for (TPoint p : vertices) {
+        Move(b, p.X, p.Y);
+        Press(b, p.X, p.Y);
+        Release(b, p.X, p.Y);
+    }
+    Move(b, 400, 300);   // the chain's loose end follows
+    const QImage following = ImageOf(b);
+    Press(b, 400, 300, Qt::RightButton);
+    Release(b, 400, 300, Qt::RightButton);
+    const QImage ended = ImageOf(b);
+
+    auto form = CreateForm<TfrmElastic>();
+    auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        KeyPress(form.get(), k, m);
+        KeyRelease(form.get(), k, m);
+        Settle();
+    };
+    form->rdoMethods->SetFocus();
+    Settle();
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    ASSERT_EQ(form->rdoMethods->ItemIndex(), 2);
+    key(Qt::Key_Tab);
+    TPaintBox* k = form->pntOnScreen;
+    ASSERT_TRUE(k->Focused());
+    EXPECT_GT(DifferingPixels(ImageOf(k), following), 100);   // the lines are still to come
+    auto to = [&](TPoint p) {
+        // Ctrl moves 50 pixels a key, plain arrows one.
+        while (std::abs(p.X - k->PointerPos().X) >= 50) key(p.X > k->PointerPos().X ? Qt::Key_Right : Qt::Key_Left, Qt::ControlModifier);
+        while (std::abs(p.Y - k->PointerPos().Y) >= 50) key(p.Y > k->PointerPos().Y ? Qt::Key_Down : Qt::Key_Up, Qt::ControlModifier);
+        while (k->PointerPos().X != p.X) key(p.X > k->PointerPos().X ? Qt::Key_Right : Qt::Key_Left);
+        while (k->PointerPos().Y != p.Y) key(p.Y > k->PointerPos().Y ? Qt::Key_Down : Qt::Key_Up);
+    };
+    for (TPoint p : vertices) {
+        to(p);
+        key(Qt::Key_Space);
+        key(Qt::Key_Space);
+    }
+    to({400, 300});
+    EXPECT_EQ(DifferingPixels(ImageOf(k), following), 0);
+    key(Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_EQ(DifferingPixels(ImageOf(k), ended), 0);
+}
