@@ -31,7 +31,8 @@ void TStepPictures::CanvasUsed(const TCallGroup& group, int32_t name, const TCan
     const bool continues =
         run && (run->open == group.serial ||
                 (run->handler == HandlerOf(group) && !run->groups.empty() &&
-                 run->groups.back()->serial + 1 == group.serial && run->groups.size() < kMaxChain));
+                 run->groups.back()->serial + 1 == group.serial && run->groups.size() < kMaxChain &&
+                 run->records < kMaxChainRecords));
     if (!continues) {
         runs_.push_back(Run{HandlerOf(group), group.serial, {}, {}});
         run = &runs_.back();
@@ -47,6 +48,8 @@ void TStepPictures::CanvasUsed(const TCallGroup& group, int32_t name, const TCan
 void TStepPictures::GroupDone(const TCallGroup& group) {
     if (runs_.empty() || runs_.back().open != group.serial) return;
     runs_.back().groups.push_back(std::make_shared<const TCallGroup>(group));
+    runs_.back().records += group.records.size();
+    Trim();
 }
 
 void TStepPictures::Clear() {
@@ -68,7 +71,12 @@ void TStepPictures::Trim() {
         for (const Run& r : runs_) n += r.base.Bytes();
         return n;
     };
-    while (runs_.size() > 1 && (runs_.size() > kMaxRuns || baseBytes() > kMaxBytes)) {
+    auto records = [&] {
+        size_t n = 0;
+        for (const Run& r : runs_) n += r.records;
+        return n;
+    };
+    while (runs_.size() > 1 && (runs_.size() > kMaxRuns || baseBytes() > kMaxBytes || records() > kMaxRecords)) {
         if (cacheValid_ && cached_.run == &runs_.front()) {
             cacheValid_ = false;
             cache_ = {};

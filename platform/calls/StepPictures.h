@@ -15,7 +15,12 @@
 class TStepPictures : public TCallWatcher {
 public:
     static constexpr size_t kMaxBytes = 48u << 20;
+    // A run stops reusing its copies after this many groups or records, so that no step
+    // replays more than about that much.
     static constexpr size_t kMaxChain = 120;
+    static constexpr size_t kMaxChainRecords = 20000;
+    // The records of all kept groups, at most (the newest run's always stay).
+    static constexpr size_t kMaxRecords = 1000000;
 
     void CanvasUsed(const TCallGroup& group, int32_t name, const TCanvas& canvas, const TBitmap* bitmap) override;
     // A finished group (every group the recorder finished, in order).
@@ -44,6 +49,7 @@ private:
         uint64_t open = 0;  // the group that is running and took or reused these copies
         TReplayCanvases base;
         std::vector<std::shared_ptr<const TCallGroup>> groups;
+        size_t records = 0;
     };
     // Where a replay has got to: group `group` of run `run`, before record `record`.
     struct Position {

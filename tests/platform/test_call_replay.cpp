@@ -197,4 +197,34 @@ TEST(StepPictures, ARunOfGroupsIsReplayedFromTheFirstGroupsCopiesAndKeepsOneCopy
     EXPECT_EQ(pictures.Bytes() - kept, screen.Surface().StrideBytes() * 50);
 }
 
+// Copies are kept for the newest runs only: past the bound the oldest runs go, the newest stays.
+TEST(StepPictures, KeepCopiesOnlyUpToTheirBound) {
+    TBitmap big("bmpDrawing");
+    big.SetSize(2000, 2000);  // 16 MB a copy
+    const size_t copy = big.Surface().StrideBytes() * 2000;
+    TStepPictures pictures;
+    Copies copies;
+    copies.also = &pictures;
+    copies.pictures = &pictures;
+    TCanvasRecorder recorder;
+    recorder.AddSink(&copies);
+    recorder.SetWatcher(&copies);
+    recorder.Start();
+    static const char* const handlers[] = {"btnLineClick", "btnLinesClick"};
+    for (int i = 0; i < 8; ++i) {
+        const TCallGroupScope group(handlers[i % 2]);
+        big.Canvas().Rectangle(i, i, 100 + i, 100 + i);
+    }
+    recorder.Stop();
+    ASSERT_EQ(copies.groups.size(), 8u);
+    EXPECT_LE(pictures.Bytes(), TStepPictures::kMaxBytes);
+    EXPECT_EQ(pictures.Bytes(), (TStepPictures::kMaxBytes / copy) * copy) << "as many as fit";
+    EXPECT_FALSE(pictures.Has(copies.groups.front().serial));
+    EXPECT_TRUE(pictures.Has(copies.groups.back().serial));
+    TStepPictures::TStep step;
+    EXPECT_FALSE(pictures.Step(copies.groups.front().serial, 0, 1, step));
+    ASSERT_TRUE(pictures.Step(copies.groups.back().serial, 0, 1, step));
+    EXPECT_EQ(step.bounds, Rect(7, 7, 107, 107));
+}
+
 }  // namespace
