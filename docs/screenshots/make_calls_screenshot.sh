@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's picture of the "Canvas calls" window: Easel started with --calls on a
 # private Xvfb, the Rectangle method chosen and a rectangle dragged on the drawing, then the
-# program's window and its calls window side by side in docs/screenshots/easel_calls.png.
+# program's window and its calls window side by side in docs/screenshots/easel_calls.png, the
+# release's Rectangle line selected so that the drawing it changed is shown beside the list.
 # Usage: docs/screenshots/make_calls_screenshot.sh [BUILD_DIR]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -37,7 +38,14 @@ for p in "150 90" "200 130" "250 170" "300 200"; do set -- $p; e2e_move $((4 + $
 sleep 0.2; xdotool mouseup 1; sleep 0.6
 
 import -window "$main" "$E2E_TMP/main.png"
-xdotool windowmove --sync "$calls" 800 0
+xdotool windowmove --sync "$calls" 300 0
+sleep 0.5
+# A click into the list, then the keys: the last line is the repaint's Draw; two up is the
+# release's Rectangle on the drawing.
+eval "$(xdotool getwindowgeometry --shell "$calls")"
+xdotool mousemove --sync $((X + 120)) $((Y + 120)) click 1
+sleep 0.2
+xdotool key End Up Up
 sleep 0.5
 import -window "$calls" "$E2E_TMP/calls.png"
 convert "$E2E_TMP/main.png" "$E2E_TMP/calls.png" -background '#808080' -gravity north +append "$here/easel_calls.png"

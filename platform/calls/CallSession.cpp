@@ -100,6 +100,7 @@ TCallsWindow& TCallSession::Window() {
     if (!window_) {
         window_ = std::make_unique<TCallsWindow>(QString::fromStdString(Application->Title()));
         window_->OnClosed = [this] {
+            windowWanted_ = false;
             DetachWindow();
             Update();
         };
@@ -122,6 +123,8 @@ void TCallSession::MainFormShown(TForm* form) {
 }
 
 void TCallSession::ShowWindowBesideMain() {
+    // The window may show only once the main one is on the screen; it records from now.
+    windowWanted_ = true;
     if (mainWindow_) window_->ShowBeside(mainWindow_->window.data(), mainWindow_->surface.data());
     else window_->ShowBeside(nullptr);
 }
@@ -132,6 +135,7 @@ void TCallSession::ToggleWindow() {
     if (WindowOpen()) {
         window_->Flush();
         window_->hide();
+        windowWanted_ = false;
         DetachWindow();
         Update();
         return;
@@ -144,7 +148,7 @@ void TCallSession::ToggleWindow() {
 }
 
 void TCallSession::Finish() {
-    openAtStart_ = recordingForWindow_ = false;
+    openAtStart_ = recordingForWindow_ = windowWanted_ = false;
     if (window_) {
         DetachWindow();
         window_.reset();
@@ -157,7 +161,7 @@ void TCallSession::Finish() {
 }
 
 void TCallSession::Update() {
-    const bool wanted = (trace_ && trace_->Writing()) || WindowOpen() || recordingForWindow_;
+    const bool wanted = (trace_ && trace_->Writing()) || WindowOpen() || windowWanted_ || recordingForWindow_;
     if (wanted && TCanvasRecorder::Active() != &recorder_) recorder_.Start();
     else if (!wanted && TCanvasRecorder::Active() == &recorder_) recorder_.Stop();
 }

@@ -56,4 +56,7 @@ private:
     bool openAtStart_ = false;
     // --calls: the window records before it is first shown.
     bool recordingForWindow_ = false;
+    // The window was asked to show (it may wait for the main window's first exposure) and has
+    // not been closed since: it records.
+    bool windowWanted_ = false;
 };

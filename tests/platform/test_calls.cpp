@@ -476,6 +476,13 @@ TEST(CallsSession, WithTheCallsOptionTheWindowShowsTheMainFormsCreationBesideIt)
     EXPECT_TRUE(session.WindowOpen());
     session.FlushWindow();
     EXPECT_EQ(session.WindowIfAny()->Text().toStdString(), "FormCreate\n  pntBox.Canvas.MoveTo(1, 2)\n");
+    // It goes on recording once shown (it may have waited for the main window's exposure).
+    EXPECT_EQ(TCanvasRecorder::Active(), &session.Recorder());
+    Press(form->box, 20, 30);
+    Release(form->box, 20, 30);
+    Settle();
+    session.FlushWindow();
+    EXPECT_NE(session.WindowIfAny()->Text().toStdString().find("pntBoxMouseDown\n"), std::string::npos);
     // The 800 x 800 screen has no room beside the main window: the calls window stays off its
     // paint box.
     QWidget* box = form->box->Widget();
