@@ -97,8 +97,9 @@ QRect PlaceCallsWindow(const TCallsPlacement& p) {
     if (area.isEmpty()) return {p.main.topRight() + QPoint(1, 0), p.wanted};
     const int width = std::min(p.wanted.width(), area.width());
     const int height = std::min(p.wanted.height(), area.height());
-    const std::vector<int> widths =
-        Extents(width, p.least.width(), {area.right() - p.main.right(), p.main.left() - area.left()});
+    // Narrower where it covers less: as wide as a gap beside the main window, or the least.
+    const std::vector<int> widths = Extents(
+        width, p.least.width(), {area.right() - p.main.right(), p.main.left() - area.left(), p.least.width()});
     const std::vector<int> heights =
         Extents(height, p.least.height(), {p.surface.top() - area.top(), area.bottom() - p.surface.bottom()});
 

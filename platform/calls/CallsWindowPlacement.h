@@ -18,8 +18,9 @@ struct TCallsPlacement {
 };
 
 // The calls window's frame, inside the available area. Its sizes tried: the wanted one (cut to
-// the area), and narrower or shorter ones that fill a gap beside the main window or above or
-// below its drawing surface, not smaller than `least`. Of the places tried it takes the one
+// the area), the least width, and narrower or shorter ones that fill a gap beside the main
+// window or above or below its drawing surface, not smaller than `least`. (Its height is cut
+// only to clear the drawing surface: the list of calls needs it more than width.) Of the places tried it takes the one
 // that covers the least of the drawing surface, then the least of the main window, then the
 // largest; on a tie the first tried: beside the main window's right edge, then its left one,
 // then against the area's edges, each at the main window's top first.

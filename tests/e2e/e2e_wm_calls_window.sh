@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The "Canvas calls" window under a window manager (run as e2e_wm_calls_window.wm), on a
 # 1366 x 768 screen and on a 1920 x 1080 one. On both the main window's frame stays wholly on
-# the screen and the calls window's frame stays off the drawing surface, whose pixels all show;
+# the screen and the calls window's frame stays off the drawing surface, whose pixels all show,
+# and covers a fifth of the main window at most;
 # a rectangle dragged there is drawn as without the window. At 1920 x 1080, where the screen has
 # room beside the main window, the calls window (opened with F12 there) covers none of it. The
 # main window keeps the focus.
@@ -29,6 +30,8 @@ overlap() {
   read -r -a a <<<"$1"; read -r -a b <<<"$2"
   [ "${a[0]}" -le "${b[2]}" ] && [ "${b[0]}" -le "${a[2]}" ] && [ "${a[1]}" -le "${b[3]}" ] && [ "${b[1]}" -le "${a[3]}" ]
 }
+min() { echo $(($1 < $2 ? $1 : $2)); }
+max() { echo $(($1 > $2 ? $1 : $2)); }
 calls_window() {
   local i w
   for i in $(seq 1 100); do
@@ -65,6 +68,15 @@ check() {
   c=$(frame "$calls")
   e2e_log "$size ($how): main frame ${m[*]}, calls frame $c, drawing surface $surface"
   overlap "$c" "$surface" && e2e_fail "$size: the calls window ($c) lies over the drawing surface ($surface)"
+  # Where it cannot stay off the main window, it covers little of it: a fifth at most.
+  read -r -a k <<<"$c"
+  local ow oh
+  ow=$(($(min "${k[2]}" "${m[2]}") - $(max "${k[0]}" "${m[0]}") + 1))
+  oh=$(($(min "${k[3]}" "${m[3]}") - $(max "${k[1]}" "${m[1]}") + 1))
+  ((ow < 0)) && ow=0; ((oh < 0)) && oh=0
+  e2e_log "$size: the calls window covers $((ow * oh)) pixels of the main window's $(((m[2] - m[0] + 1) * (m[3] - m[1] + 1)))"
+  (( ow * oh * 5 <= (m[2] - m[0] + 1) * (m[3] - m[1] + 1) )) ||
+    e2e_fail "$size: the calls window covers $((ow * oh)) pixels of the main window, more than a fifth"
   if [ "$size" = 1920x1080 ]; then
     overlap "$c" "${m[*]}" && e2e_fail "$size: the calls window ($c) covers the main window (${m[*]}) though there is room beside it"
   fi

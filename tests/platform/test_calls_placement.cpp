@@ -42,23 +42,24 @@ const Case kCases[] = {
     {"NarrowerGapOnTheRightOnly", {0, 0, 1500, 1080}, Main(100, 157), SurfaceOf(Main(100, 157)),
      {1118, 157, 382, 766}},
     // 174 pixels on either side: too narrow. Above the drawing surface (row 410 down), against
-    // the screen's right edge, over the main window's upper right.
+    // the screen's right edge, at the least width: over 148 columns of the main window's upper
+    // right, not 308.
     {"SmallScreenAboveTheDrawingSurface", {0, 0, 1366, 768}, Main(174, 1), SurfaceOf(Main(174, 1)),
-     {884, 0, 482, 410}},
+     {1044, 0, 322, 410}},
     // The same with a panel at the top: the available area starts lower.
-    {"SmallScreenBelowAPanel", {0, 30, 1366, 738}, Main(174, 30), SurfaceOf(Main(174, 30)), {884, 30, 482, 409}},
+    {"SmallScreenBelowAPanel", {0, 30, 1366, 738}, Main(174, 30), SurfaceOf(Main(174, 30)), {1044, 30, 322, 409}},
     // A drawing surface in the upper part (rows 22 to 369): below it, though above it would
     // cover as much of the main window.
     {"SmallScreenBelowADrawingSurfaceAtTheTop", {0, 0, 1366, 768}, Main(174, 1), {179, 22, 1008, 348},
-     {884, 370, 482, 398}},
+     {1044, 370, 322, 398}},
     // A drawing surface down the left of the main window (columns 305 to 395): kept clear at
-    // the right edge, though that covers 434 columns of the main window, not 182.
+    // the right edge, though that covers 274 columns of the main window, not 22.
     {"DrawingKeptClearBeforeTheMainWindow", {0, 0, 1366, 768}, Main(300, 1), {305, 21, 91, 741},
-     {884, 0, 482, 766}},
-    // A form that draws on all of itself, filling the screen: the least of it, at the right
-    // edge (475 columns of the drawing, not 481) and as low as it goes (2 rows of the frame
-    // fewer).
-    {"NoWayAroundTheDrawingCoverTheLeast", {0, 0, 1024, 768}, Main(0, 0), ClientOf(Main(0, 0)), {542, 2, 482, 766}},
+     {1044, 0, 322, 766}},
+    // A form that draws on all of itself, filling the screen: the least of it, at the least
+    // width at the right edge (315 columns of the drawing, not 321) and as low as it goes (2
+    // rows of the frame fewer).
+    {"NoWayAroundTheDrawingCoverTheLeast", {0, 0, 1024, 768}, Main(0, 0), ClientOf(Main(0, 0)), {702, 2, 322, 766}},
     {"ScreenLowerThanWanted", {0, 0, 2560, 700}, Main(100, 0), SurfaceOf(Main(100, 0)), {1118, 0, 482, 700}},
     // The main window's top above the screen's: the calls window starts on the screen.
     {"MainWindowAboveTheScreen", {0, 0, 2560, 1440}, Main(100, -50), SurfaceOf(Main(100, -50)), {1118, 0, 482, 766}},
