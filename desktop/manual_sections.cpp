@@ -61,7 +61,12 @@ std::string Sections(const TProgramFacts& program) {
          "standard error and exit status "
       << kExitUsage << ", before any window opens.\n";
     s << ".SH KEYS\n";
-    for (const TProgramKey& k : ProgramKeys(program)) s << ".TP\n.B " << Roff(k.keys) << "\n" << Sentence(k.does) << "\n";
+    // The keys' column wide enough for "Ctrl+C" and a space; later items keep that indent.
+    bool first = true;
+    for (const TProgramKey& k : ProgramKeys(program)) {
+        s << (first ? ".TP 9\n" : ".TP\n") << ".B " << Roff(k.keys) << "\n" << Sentence(k.does) << "\n";
+        first = false;
+    }
     if (!program.keysNote.empty()) s << ".PP\n" << Roff(program.keysNote) << "\n";
     s << ".SH \"EXIT STATUS\"\n";
     for (const TExitStatus& e : ExitStatuses()) s << ".TP\n.B " << e.status << "\n" << Sentence(e.meaning) << "\n";
