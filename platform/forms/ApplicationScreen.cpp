@@ -1,7 +1,7 @@
 // Bringing the screen up to date: what handlers drew, the paints waiting in Qt's queue, then the
 // display server.
 #include "platform/forms/Application.h"
-#include "platform/forms/qt/ScreenSend.h"
+#include "platform/forms/qt/Screen.h"
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -9,7 +9,7 @@
 #include <X11/Xlib.h>
 
 void TApplication::UpdateScreen() {
-    SendScreenChanges();
+    TScreen::Instance().Present();
     QApplication::processEvents();
     // An update asked for while the queue ran is painted now too.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
@@ -26,9 +26,9 @@ void TApplication::UpdateScreen() {
     if (display) XSync(display, False);
 }
 
-void TApplication::HandlersDone() noexcept { SendScreenChanges(); }
+void TApplication::HandlersDone() noexcept { TScreen::Instance().Present(); }
 
 void TApplication::ProcessMessages() {
-    SendScreenChanges();
+    TScreen::Instance().Present();
     QApplication::processEvents();
 }

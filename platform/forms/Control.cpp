@@ -5,23 +5,15 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/WinControl.h"
 #include "platform/forms/qt/Bridge.h"
-#include "platform/forms/qt/ScreenSend.h"
 
 TControl::TControl(TComponent* owner, QWidget* widget, bool hasCanvas) : TComponent(owner), widget_(widget) {
     if (auto* link = dynamic_cast<TBridgeLink*>(widget_)) link->control = this;
     widget_->setMouseTracking(true);
     if (hasCanvas) {
-        screen_ = std::make_unique<TScreenCanvas>();
+        screen_ = std::make_unique<TScreenCanvas>(widget_);
         // Every pixel of the widget comes from the surface.
         widget_->setAttribute(Qt::WA_OpaquePaintEvent);
         widget_->setAttribute(Qt::WA_NoSystemBackground);
-        TScreenCanvas* s = screen_.get();
-        s->widget = widget_;
-        s->canvas.OnChange = [s](const TChangeRegion& r) {
-            // Only what the call changed goes to the screen. Inside the platform's paint the
-            // whole painted part is copied anyway.
-            if (!s->painting) NoteScreenChange(*s, r);
-        };
     } else {
         widget_->setAutoFillBackground(true);
     }
@@ -29,7 +21,7 @@ TControl::TControl(TComponent* owner, QWidget* widget, bool hasCanvas) : TCompon
 }
 
 TControl::~TControl() {
-    if (screen_) ForgetScreenChanges(*screen_);
+    if (screen_) TScreen::Instance().Forget(*screen_);
     if (TPlatformBridge::capture == this) TPlatformBridge::capture = nullptr;
     DestroyComponents();
     if (parent_) parent_->RemoveControl(this);
@@ -37,11 +29,11 @@ TControl::~TControl() {
     delete widget_;
 }
 
-TCanvas* TControl::ScreenCanvas() const { return screen_ ? &screen_->canvas : nullptr; }
+TCanvas* TControl::ScreenCanvas() const { return screen_ ? &screen_->Canvas() : nullptr; }
 
 void TControl::SetName(const std::string& name) {
     TComponent::SetName(name);
-    if (screen_) screen_->canvas.SetName(name);
+    if (screen_) screen_->Canvas().SetName(name);
 }
 
 void TControl::SetParent(TWinControl* parent) {
@@ -219,7 +211,7 @@ void TControl::ApplyParentFont() {
 
 void TControl::FontChanged() {
     widget_->setFont(ToQFont(font_));
-    if (screen_) screen_->canvas.Font.Assign(font_);
+    if (screen_) screen_->Canvas().Font.Assign(font_);
     ApplyWidgetPalette();
     if (auto* wc = dynamic_cast<TWinControl*>(this))
         for (TControl* child : wc->controls_) child->ApplyParentFont();
@@ -255,14 +247,14 @@ void TControl::SetCaption(const std::string& c) {
 }
 
 void TControl::Invalidate() {
-    if (screen_) screen_->invalid = QRegion(0, 0, screen_->surface.Width(), screen_->surface.Height());
-    widget_->update();
+    if (screen_) TScreen::Instance().InvalidateAll(*screen_);
+    else widget_->update();
 }
 
 void TControl::InvalidateRect(const TRect& r) {
     if (IsRectEmpty(r)) return;
-    if (screen_) screen_->invalid += ToQRect(r);
-    widget_->update(ToQRect(r));
+    if (screen_) TScreen::Instance().Invalidate(*screen_, ToQRect(r));
+    else widget_->update(ToQRect(r));
 }
 
 void TControl::Repaint() {
@@ -271,7 +263,7 @@ void TControl::Repaint() {
 }
 
 void TControl::PaintControl(const TRect& clip) {
-    FillSurfaceRect(screen_->surface, clip, PixelOf(ColorToRGB(color_)));
+    FillSurfaceRect(screen_->Surface(), clip, PixelOf(ColorToRGB(color_)));
 }
 
 namespace {

@@ -29,7 +29,7 @@ struct ExposeFixture {
         plain = ScreenOf(form.get());
         // Then drawn over, outside any paint, on every control.
         for (TControl* c : std::vector<TControl*>{form.get(), form->panel, form->box}) {
-            TCanvas& canvas = TPlatformBridge::Screen(c)->canvas;
+            TCanvas& canvas = TPlatformBridge::Screen(c)->Canvas();
             canvas.Brush.SetColor(clRed);
             canvas.FillRect(c->ClientRect());
         }

@@ -89,7 +89,7 @@ TEST(Layout, AlignedChildrenShareTheAreaInsideThePanelBevels) {
         p->SetBevelWidth(c.width);
         p->SetBorderWidth(c.border);
         EXPECT_EQ(box->BoundsRect(), c.expected) << c.outer << c.inner << c.width << c.border;
-        EXPECT_EQ(TPlatformBridge::Screen(box)->surface.Width(), c.expected.Width());
+        EXPECT_EQ(TPlatformBridge::Screen(box)->Surface().Width(), c.expected.Width());
     }
 }
 

@@ -90,14 +90,14 @@ TEST_F(ScreenRegionTest, OnlyTheChangedRegionIsSentToTheScreen) {
     TScreenCanvas& s = *TPlatformBridge::Screen(box());
     const QImage before = ScreenOf(box());
     const uint32_t hidden = 0xFF123456u;
-    s.surface.ScanLine(20)[20] = hidden;
+    s.Surface().ScanLine(20)[20] = hidden;
     TCanvas& c = *box()->Canvas();
     c.Pen.SetStyle(psSolid);
     c.MoveTo(0, 99);
     c.LineTo(199, 0);
     const QImage after = ScreenOf(box());
     EXPECT_EQ(after.pixel(20, 20), before.pixel(20, 20)) << "a pixel outside the change was sent";
-    s.surface.ScanLine(20)[20] = before.pixel(20, 20);
+    s.Surface().ScanLine(20)[20] = before.pixel(20, 20);
     EXPECT_EQ(DifferingPixels(after, ImageOf(box())), 0) << "the line itself reached the screen";
 }
 

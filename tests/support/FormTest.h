@@ -95,7 +95,7 @@ inline void KeyRelease(const TForm* f, Qt::Key k, Qt::KeyboardModifiers m = {}, 
 }
 
 // The control's own surface (controls with a canvas only).
-inline const TSurface& SurfaceOf(TControl* c) { return TPlatformBridge::Screen(c)->surface; }
+inline const TSurface& SurfaceOf(TControl* c) { return TPlatformBridge::Screen(c)->Surface(); }
 inline TColor SurfacePixel(TControl* c, int x, int y) { return ColorOf(SurfaceOf(c).ScanLine(y)[x]); }
 
 // What the screen shows of the control, after pending paints ran.

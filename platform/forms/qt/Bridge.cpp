@@ -1,24 +1,12 @@
 #include "platform/forms/qt/Bridge.h"
 #include <QApplication>
-#include <QPainter>
 #include <QWindow>
 #include <algorithm>
 #include <vector>
 #include "platform/forms/Application.h"
 #include "platform/forms/qt/KeyReleases.h"
-#include "platform/forms/qt/ScreenCopy.h"
 
 TControl* TPlatformBridge::capture = nullptr;
-int TPlatformBridge::widgetPaints = 0;
-
-void TScreenCanvas::Resize(int w, int h, uint32_t fill) {
-    surface.Resize(w, h, fill);
-    // The image shares the surface's memory; Resize may have moved it.
-    image = surface.Empty() ? QImage()
-                            : QImage(reinterpret_cast<uchar*>(surface.Data()), surface.Width(),
-                                     surface.Height(), static_cast<qsizetype>(surface.StrideBytes()),
-                                     QImage::Format_RGB32);
-}
 
 QFont ToQFont(const TFont& font) {
     // The designed font is the classic sans-serif; fontconfig's metric-compatible sans stands
@@ -111,59 +99,12 @@ void TPlatformBridge::Shown(TControl* c) {
     }
 }
 
-QRegion TPlatformBridge::RunPlatformPaint(TControl* c, const QRegion& due) {
-    TScreenCanvas& s = *c->screen_;
-    s.invalid -= due;
-    const QRect box = due.boundingRect();
-    const TRect clip = ToTRect(box);
-    // The paint runs once, with the canvas clipped to the bounding box of what is due. Where
-    // that box holds more than the due part, the pixels of the rest are kept aside and put
-    // back afterwards, so the paint changes exactly the part due and nothing beside it.
-    struct TKept {
-        QRect rect;
-        std::vector<uint32_t> pixels;
-    };
-    std::vector<TKept> kept;
-    const int width = s.surface.Width(), height = s.surface.Height();
-    if (due.rectCount() > 1) {
-        for (const QRect& r : QRegion(box) - due) {
-            const QRect k = r & QRect(0, 0, width, height);
-            if (k.isEmpty()) continue;
-            TKept& part = kept.emplace_back(TKept{k, {}});
-            part.pixels.reserve(static_cast<size_t>(k.width()) * static_cast<size_t>(k.height()));
-            for (int y = k.top(); y <= k.bottom(); ++y) {
-                const uint32_t* row = s.surface.ScanLine(y) + k.left();
-                part.pixels.insert(part.pixels.end(), row, row + k.width());
-            }
-        }
-    }
-    s.painting = true;
-    s.canvas.SetClipRect(clip);
-    // The erase and the control's own look are the platform's: only a paint handler's calls
-    // are recorded.
-    const TCallsMuted platformOwn(s.canvas.Recorder());
-    Application->Dispatch([&] { c->PaintControl(clip); });
-    s.canvas.ResetClipRect();
-    s.painting = false;
-    // A paint handler that resized the control replaced the surface, and all of it is due.
-    if (s.surface.Width() == width && s.surface.Height() == height) {
-        for (const TKept& part : kept) {
-            const uint32_t* from = part.pixels.data();
-            for (int y = part.rect.top(); y <= part.rect.bottom(); ++y, from += part.rect.width())
-                std::copy(from, from + part.rect.width(), s.surface.ScanLine(y) + part.rect.left());
-        }
-    }
-    return due;
+std::function<void(const TRect& clip)> TPlatformBridge::PlatformPaintOf(TControl* c) {
+    return [c](const TRect& clip) { Application->Dispatch([&] { c->PaintControl(clip); }); };
 }
 
-void TPlatformBridge::Paint(TControl* c, QWidget* w, QPaintEvent* e) {
-    TScreenCanvas& s = *c->screen_;
-    const QRegion due = s.invalid & e->region();
-    if (!due.isEmpty()) RunPlatformPaint(c, due);
-    if (s.image.isNull()) return;
-    // Copy only the dirty rectangles from the surface.
-    QPainter painter(w);
-    CopyToScreen(painter, s.image, e->region());
+void TPlatformBridge::Paint(TControl* c, QWidget*, QPaintEvent* e) {
+    TScreen::Instance().PaintEvent(*c->screen_, e->region(), PlatformPaintOf(c));
 }
 
 namespace {
@@ -301,13 +242,8 @@ void TPlatformBridge::InvalidateTree(TControl* c) {
 }
 
 void TPlatformBridge::InvalidateTreeRegion(TControl* c, const QRegion& region) {
-    if (TScreenCanvas* s = c->screen_.get()) {
-        const QRegion part = region & QRect(0, 0, s->surface.Width(), s->surface.Height());
-        if (!part.isEmpty()) {
-            s->invalid += part;
-            c->widget_->update(part);
-        }
-    }
+    if (TScreenCanvas* s = c->screen_.get())
+        TScreen::Instance().Invalidate(*s, region & QRect(0, 0, s->Surface().Width(), s->Surface().Height()));
     if (auto* wc = dynamic_cast<TWinControl*>(c)) {
         for (TControl* child : wc->controls_) {
             const QRect place = child->widget_->geometry();
@@ -320,9 +256,12 @@ void TPlatformBridge::FlushPaints(TControl* c) {
     // A hidden control paints when it is shown again, which makes all of it due.
     if (!c->widget_->isVisible()) return;
     if (TScreenCanvas* s = c->screen_.get()) {
-        const QRegion due = s->invalid & QRect(0, 0, s->surface.Width(), s->surface.Height());
-        s->invalid = QRegion();
-        if (!due.isEmpty()) c->widget_->update(RunPlatformPaint(c, due));
+        TScreen& screen = TScreen::Instance();
+        const QRegion due = screen.TakeInvalid(*s);
+        if (!due.isEmpty()) {
+            screen.RunPlatformPaint(*s, due, PlatformPaintOf(c));
+            c->widget_->update(due);
+        }
     }
     if (auto* wc = dynamic_cast<TWinControl*>(c)) {
         // By index: a paint handler that adds or removes controls leaves the walk valid (a

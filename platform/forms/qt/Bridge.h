@@ -16,26 +16,12 @@
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QWidget>
+#include <functional>
 #include <utility>
 #include <vector>
 #include "platform/forms/Form.h"
+#include "platform/forms/qt/Screen.h"
 #include "toolkit/canvas/Surface.h"
-
-// The screen model of a control with a canvas: a surface of its client size shown through a
-// QImage wrapping the same memory (no conversion), and the region waiting for the platform's
-// paint. Drawing outside a paint only sends the changed rectangles to the screen (ScreenSend.h),
-// which wait in `pending` until the event loop turns.
-struct TScreenCanvas {
-    TSurface surface;
-    TCanvas canvas{&surface};
-    QImage image;
-    QRegion invalid;
-    bool painting = false;
-    QWidget* widget = nullptr;
-    std::vector<TRect> pending;  // ordered by top, then left
-    bool waiting = false;
-    void Resize(int w, int h, uint32_t fill);
-};
 
 QFont ToQFont(const TFont& font);
 QColor ToQColor(TColor color);
@@ -81,14 +67,10 @@ public:
 
     // The control holding the mouse capture (a left press on a capturing control).
     static TControl* capture;
-    // Paint events of controls' widgets under way (the backing store is Qt's meanwhile).
-    static int widgetPaints;
 
 private:
-    // The platform's paint of `due` (part of c's invalid region, which loses it): once, with
-    // the canvas clipped to its bounding box, and changing the surface only inside `due`.
-    // Returns what it painted, `due`.
-    static QRegion RunPlatformPaint(TControl* c, const QRegion& due);
+    // The control's own paint (PaintControl) through the dispatch point, for the screen.
+    static std::function<void(const TRect& clip)> PlatformPaintOf(TControl* c);
 };
 
 // Links a bridge widget to its control; cleared before the control deletes the widget.
@@ -119,10 +101,9 @@ protected:
         if (control && !e->spontaneous()) TPlatformBridge::Shown(control);
     }
     void paintEvent(QPaintEvent* e) override {
-        ++TPlatformBridge::widgetPaints;
+        const TScreen::TWidgetPaint painting;
         if (control && TPlatformBridge::Screen(control)) TPlatformBridge::Paint(control, this, e);
         else Base::paintEvent(e);
-        --TPlatformBridge::widgetPaints;
     }
     void mousePressEvent(QMouseEvent* e) override {
         Base::mousePressEvent(e);
