@@ -17,6 +17,7 @@
 #include "platform/forms/NoDisplay.h"
 #include "platform/forms/qt/Bridge.h"
 #include "platform/forms/qt/Accessible.h"
+#include "platform/forms/qt/CompositorLoss.h"
 #include "platform/forms/qt/KeyReleases.h"
 #include "toolkit/canvas/Exceptions.h"
 
@@ -168,6 +169,7 @@ void TApplication::Initialize(int argc, char** argv) {
     LoadDesktopPalette();
     AskForPhysicalKeyReleases();
     InstallAccessibleInterfaces();
+    EndWithDisplayLostWhenTheCompositorGoes();
     TCallSession::Instance().Start(line.options);
 }
 
