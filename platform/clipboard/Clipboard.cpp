@@ -13,7 +13,8 @@
 #include <QImageWriter>
 #include <QMimeData>
 #include <QThread>
-#include <QWindow>
+#include <QCursor>
+#include <xcb/xcb.h>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -95,14 +96,18 @@ bool AskOffered(TXSelection& x, TClipboardClock::time_point deadline, std::vecto
     return true;
 }
 
-// Shows the busy cursor over the program's windows while a paste waits, and takes it away.
+// Shows the busy cursor over the program's windows while a paste waits, and takes it away. The
+// cursor is Qt's override cursor, so Qt's own idea of each window's cursor stays right; Qt's
+// connection is flushed at once, since its event loop does not run while the paste waits.
 struct BusyPaste {
     TXSelection& x;
     explicit BusyPaste(TXSelection& reader) : x(reader) {
-        std::vector<uint32_t> windows;
-        for (QWindow* w : QGuiApplication::topLevelWindows())
-            if (w->isVisible() && w->handle() != nullptr) windows.push_back(static_cast<uint32_t>(w->winId()));
-        x.BeginPaste(windows);
+        x.BeginPaste([](bool busy) {
+            if (busy) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            else QGuiApplication::restoreOverrideCursor();
+            if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+                xcb_flush(x11->connection());
+        });
     }
     ~BusyPaste() { x.EndPaste(); }
 };

@@ -21,8 +21,6 @@ constexpr size_t kNamedTargets = 256;
 constexpr size_t kMaxTargetsBytes = size_t{4} << 20;
 // How long a paste waits before it shows the busy cursor.
 constexpr auto kBusyAfter = std::chrono::milliseconds(150);
-// The cursor font's watch glyph.
-constexpr uint16_t kWatchGlyph = 150;
 // A property is read in slices of this many bytes, so the X library's reply buffer stays small.
 constexpr uint32_t kSliceBytes = 4u << 20;
 
@@ -67,9 +65,8 @@ struct TXSelection::State {
     xcb_window_t window = 0;
     xcb_atom_t clipboard = 0, targets = 0, incr = 0, property = 0;
     std::vector<std::pair<std::string, xcb_atom_t>> atoms;  // names interned so far
-    std::vector<uint32_t> busyWindows;
+    std::function<void(bool)> showBusy;
     bool busyShown = false;
-    xcb_cursor_t watch = 0;
     TClipboardClock::time_point pasteStarted;
 
     xcb_atom_t Atom(const std::string& name) {
@@ -96,19 +93,9 @@ struct TXSelection::State {
     }
 
     void ShowBusy(bool on) {
-        if (busyWindows.empty() || busyShown == on) return;
-        if (on && watch == 0) {
-            const xcb_font_t font = xcb_generate_id(conn);
-            xcb_open_font(conn, font, 6, "cursor");
-            watch = xcb_generate_id(conn);
-            xcb_create_glyph_cursor(conn, watch, font, font, kWatchGlyph, kWatchGlyph + 1, 0, 0, 0, 0xFFFF, 0xFFFF,
-                                    0xFFFF);
-            xcb_close_font(conn, font);
-        }
-        const uint32_t cursor = on ? watch : uint32_t{XCB_CURSOR_NONE};
-        for (const uint32_t w : busyWindows) xcb_change_window_attributes(conn, w, XCB_CW_CURSOR, &cursor);
-        xcb_flush(conn);
+        if (!showBusy || busyShown == on) return;
         busyShown = on;
+        showBusy(on);
     }
 
     // The next event, or null when the deadline passes first (or the connection broke).
@@ -120,7 +107,7 @@ struct TXSelection::State {
             if (now >= deadline) return nullptr;
             if (!busyShown && now - pasteStarted >= kBusyAfter) ShowBusy(true);
             auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
-            if (!busyShown && !busyWindows.empty())
+            if (!busyShown && showBusy)
                 wait = std::min<long long>(wait, std::chrono::duration_cast<std::chrono::milliseconds>(
                                                      pasteStarted + kBusyAfter - now).count() + 1);
             pollfd p{xcb_get_file_descriptor(conn), POLLIN, 0};
@@ -267,14 +254,15 @@ uint32_t TXSelection::Owner() {
     return r ? r->owner : 0;
 }
 
-void TXSelection::BeginPaste(const std::vector<uint32_t>& windows) {
-    s_->busyWindows = windows;
+void TXSelection::BeginPaste(std::function<void(bool)> showBusy) {
+    s_->showBusy = std::move(showBusy);
+    s_->busyShown = false;
     s_->pasteStarted = TClipboardClock::now();
 }
 
 void TXSelection::EndPaste() {
     s_->ShowBusy(false);
-    s_->busyWindows.clear();
+    s_->showBusy = nullptr;
 }
 
 TSelectionResult TXSelection::Offered(const std::vector<std::string>& wanted, TClipboardClock::time_point deadline,

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,9 +58,9 @@ public:
     // The window that owns the clipboard now (0: nobody); a change of owner is a new clipboard.
     uint32_t Owner();
 
-    // A paste that waits longer than a moment shows the busy cursor over `windows` (the
-    // program's top-level X windows) until EndPaste.
-    void BeginPaste(const std::vector<uint32_t>& windows);
+    // A paste that waits longer than a moment calls `showBusy(true)`, and `showBusy(false)` at
+    // EndPaste if it did.
+    void BeginPaste(std::function<void(bool)> showBusy);
     void EndPaste();
 
     ~TXSelection();

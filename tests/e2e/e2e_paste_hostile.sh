@@ -67,21 +67,31 @@ offer() {  # offer TYPE FILE: xclip owns the clipboard with FILE as TYPE
   sleep 0.4
 }
 
-# paste WHAT WHERE MAX_MB: Easel afresh, Ctrl+V over the drawing (WHERE=drawing) or in the memo
-# (WHERE=memo); fails when it answers later than PASTE_MS or grows more than MAX_MB.
+# paste WHAT WHERE MAX_MB [busy]: Easel afresh, Ctrl+V over the drawing (WHERE=drawing) or in
+# the memo (WHERE=memo); fails when it answers later than PASTE_MS or grows more than MAX_MB.
+# With "busy", the cursor over the window must be another one a moment into the paste, and the
+# one it was once the paste is over.
 results=()
 paste() {
-  local what=$1 where=$2 max_mb=$3
+  local what=$1 where=$2 max_mb=$3 busy=${4:-}
   e2e_launch "$build" Easel
   if [ "$where" = memo ]; then e2e_move 950 262; e2e_move 955 266; xdotool click 1
   else e2e_move 500 600; e2e_move 505 605; fi
   sleep 0.5
   local idle; idle=$(peak_kb)
+  local idle_cursor; idle_cursor=$("${owner_tool[@]}" cursor)
   local start=$(date +%s%N)
   xdotool keydown ctrl keydown v keyup v keyup ctrl
+  local sampler=""
+  if [ -n "$busy" ]; then (sleep 0.8; "${owner_tool[@]}" cursor >"$E2E_TMP/busy_cursor") & sampler=$!; fi
   local answer; answer=$("${owner_tool[@]}" ping "$E2E_WIN" 60)
   local ms=$(( ($(date +%s%N) - start) / 1000000 ))
   sleep 0.3
+  if [ -n "$busy" ]; then
+    wait "$sampler"
+    [ "$(cat "$E2E_TMP/busy_cursor")" != "$idle_cursor" ] || e2e_fail "$what: no busy cursor while it waited"
+    [ "$("${owner_tool[@]}" cursor)" = "$idle_cursor" ] || e2e_fail "$what: the busy cursor stayed"
+  fi
   kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "Easel died pasting $what"
   local grown=$(( ($(peak_kb) - idle) / 1024 ))
   [ "$answer" != none ] || e2e_fail "$what: Easel did not answer within 60 s"
@@ -93,7 +103,7 @@ paste() {
   wait "$E2E_APP_PID" 2>/dev/null || true
 }
 
-own silent;                                   paste "36 image types, never sent" drawing 64
+own silent;                                   paste "36 image types, never sent" drawing 64 busy
 own silent-targets;                           paste "no answer at all" drawing 64
 own many-targets 200000 "$E2E_TMP/small.png"; paste "200,000 types" drawing 64
 own incr $((1 << 30)) $((1 << 30));           paste "1 GiB in pieces, announced" drawing 64

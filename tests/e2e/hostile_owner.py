@@ -9,11 +9,13 @@
                                           as at least BOUND bytes; a PNG signature, then filler
   hostile_owner.py ping WINDOW SECONDS    asks WINDOW's program for a _NET_WM_PING answer and
                                           prints how many milliseconds it took (or 'none')
+  hostile_owner.py cursor                 prints the size, hot spot and a hash of the picture
+                                          of the cursor the screen shows now
 
 An owner prints 'ready' once it owns the clipboard and serves until it is killed."""
 import sys
 import time
-from Xlib import X, Xatom, display
+from Xlib import X, Xatom, display, error
 from Xlib.protocol import event
 
 CHUNK = 60000  # within the core protocol's request size
@@ -111,8 +113,20 @@ def ping(window, seconds):
     print('none')
 
 
+def cursor():
+    d = display.Display()
+    d.xfixes_query_version()
+    c = d.xfixes_get_cursor_image(None)
+    print(c.width, c.height, c.xhot, c.yhot, hash(tuple(c.cursor_image)) & 0xFFFFFFFF)
+
+
 if __name__ == '__main__':
-    if sys.argv[1] == 'ping':
+    if sys.argv[1] == 'cursor':
+        cursor()
+    elif sys.argv[1] == 'ping':
         ping(int(sys.argv[2], 0), float(sys.argv[3]))
     else:
-        own(sys.argv[1], sys.argv[2:])
+        try:
+            own(sys.argv[1], sys.argv[2:])
+        except error.ConnectionClosedError:
+            pass  # the server went at the end of the test
