@@ -125,3 +125,15 @@ TEST_F(FocusAfterDisableTest, DisablingAControlWithoutTheFocusLeavesTheFocusAlon
     form->self->SetEnabled(false);
     EXPECT_TRUE(form->last->Focused());
 }
+
+TEST_F(FocusAfterDisableTest, DisablingAGroupWhoseItemHasTheFocusMovesItOnToo) {
+    form->group->SetFocus();
+    Settle();
+    ASSERT_EQ(FocusedControl(), form->group);
+    form->group->SetEnabled(false);
+    Settle();
+    EXPECT_EQ(FocusedControl(), form->grid);
+    Key(Qt::Key_Space);
+    Key(Qt::Key_Down);
+    EXPECT_TRUE(form->fired.empty());
+}
