@@ -37,7 +37,7 @@ std::string Synopsis(const std::string& command) {
     std::string s = ".B " + Roff(command) + "\n";
     for (const TOptionRecord& o : CommandLineOptions()) {
         if (o.action != TOptionRecord::Sets) continue;
-        s += o.argument ? ".RB [ " + Roff(o.name) + "\n.IR " + Roff(o.argument) + " ]\n" : ".RB [ " + Roff(o.name) + " ]\n";
+        s += o.argument ? "[\\fB" + Roff(o.name) + "\\fR \\fI" + Roff(o.argument) + "\\fR]\n" : ".RB [ " + Roff(o.name) + " ]\n";
     }
     s += ".br\n.B " + Roff(command) + "\n.BR \\-\\-help \" | \" \\-\\-version\n";
     return s;
@@ -47,10 +47,11 @@ std::string Sections(const TProgramFacts& program) {
     std::ostringstream s;
     s << ".SH OPTIONS\n";
     for (const TOptionRecord& o : CommandLineOptions()) {
+        // The item's tag is one line: the option, its other spelling, the name of its value.
         s << ".TP\n";
-        if (o.alias) s << ".BR " << Roff(o.alias) << " \", \" " << Roff(o.name);
-        else s << ".B " << Roff(o.name);
-        if (o.argument) s << "\n.I " << Roff(o.argument);
+        if (o.alias) s << "\\fB" << Roff(o.alias) << "\\fR, ";
+        s << "\\fB" << Roff(o.name) << "\\fR";
+        if (o.argument) s << " \\fI" << Roff(o.argument) << "\\fR";
         s << "\n" << Sentence(o.description) << "\n";
     }
     s << ".PP\nThe window system's own options are taken as well, each with its value where it takes one:\n";

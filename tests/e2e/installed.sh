@@ -39,7 +39,7 @@ installed_page_matches_help() {
     section=${list#*|}
     # The words of the lines that follow ".TP" in that section (the items' tags), one a line.
     tags=$(awk -v h=".SH $section" '$0 == h {s = 1; next} /^\.SH / {s = 0}
-      s && t {gsub(/^\.BR? |"/, ""); for (i = 1; i <= NF; i++) print $i; t = 0} s && /^\.TP( |$)/ {t = 1}' <<<"$page")
+      s && t {gsub(/^\.BR? |"|\\f[BIRP]|,/, ""); for (i = 1; i <= NF; i++) print $i; t = 0} s && /^\.TP( |$)/ {t = 1}' <<<"$page")
     [ -n "$tags" ] || e2e_fail "$2 has no items under $section"
     # The first word of each line of the list in the help ("--calls", "Ctrl+C", "69").
     for word in $(awk -v h="$heading" '$0 == h {s = 1; next} /^[^ ]/ {s = 0} s && /^  [^ ]/ {print $1}' <<<"$help" | tr -d ,); do
