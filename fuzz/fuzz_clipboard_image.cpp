@@ -1,5 +1,5 @@
 // libFuzzer target for the decode of images other programs offer on the clipboard: the first
-// byte picks the offered type (BMP, PNG, or a type Qt's readers take), the rest is the data.
+// byte picks the offered type (BMP, PNG, JPEG, GIF, an icon, a pixmap), the rest is the data.
 // Any input either decodes to an image within the one size limit (an empty one only from a
 // bitmap file), with opaque pixels, or is
 // refused with the platform's error; it never reads out of bounds or allocates past the limit.
@@ -12,7 +12,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    static const char* const kTypes[] = {"image/bmp", "image/png", "image/x-ms-bmp", "image/gif", "image/jpeg"};
+    // fuzz/seeds.sh writes its seeds with these bytes in front.
+    static const char* const kTypes[] = {"image/bmp",  "image/png",   "image/x-ms-bmp",         "image/gif",
+                                         "image/jpeg", "image/x-icon", "image/x-portable-pixmap"};
     const char* type = kTypes[data[0] % (sizeof kTypes / sizeof kTypes[0])];
     TBitmap out;
     try {

@@ -1,23 +1,27 @@
 #!/usr/bin/env bash
-# Runs every fuzz target at once, for a given time, under AddressSanitizer and
-# UndefinedBehaviorSanitizer, with a memory and a time limit per input.
+# Runs every fuzz target at once, for a given time, with a memory and a time limit per input.
 #   fuzz/run.sh SECONDS [WORKERS]     (defaults: 600 seconds, 6 workers in all)
-# Builds the targets first (fuzz/build.sh). Each target starts from its kept corpus in
-# fuzz/corpus/<target>/ and from seeds (the bitmap test files, PNG, GIF and JPEG versions of
-# them); what it finds goes to build-fuzz/corpus/<target>/, crashes, leaks, timeouts and
-# out-of-memory inputs to build-fuzz/findings/<target>/. At the end it prints, per target, the
-# executions, the coverage (edges) and the findings, and fails when there is any finding.
+# Builds the targets first (fuzz/build.sh). The fuzzing is done by the optimised build without
+# sanitizers (build-fuzz-fast/), for throughput; then everything it kept, and the kept corpus and
+# the seeds, is run once through the build with AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-fuzz/), for the faults only they see. Each target starts from its kept corpus in
+# fuzz/corpus/<target>/ and from the seeds of fuzz/seeds.sh (every structure of each format);
+# what it finds goes to build-fuzz/corpus/<target>/, crashes, leaks, timeouts (an input taking
+# more than a second, as a decode that would freeze a paste does) and out-of-memory inputs to
+# build-fuzz/findings/<target>/. At the end it prints, per target, the executions and their rate,
+# the coverage (edges) and the findings, and fails when there is any finding.
 #   fuzz/run.sh --merge               minimises build-fuzz/corpus/* into fuzz/corpus/* (keeping the
 #                                     inputs of past findings, found-* and slow-*)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 out=${FUZZ_BUILD_DIR:-$root/build-fuzz}
+fast=${FUZZ_FAST_BUILD_DIR:-$root/build-fuzz-fast}
 targets=(fuzz_bmp fuzz_clipboard_image fuzz_save_name)
 # Inputs larger than this are not tried: the largest seeds are cut, and the corpus stays small.
 declare -A max_len=([fuzz_bmp]=20000 [fuzz_clipboard_image]=20000 [fuzz_save_name]=512)
-declare -A share=([fuzz_bmp]=2 [fuzz_clipboard_image]=3 [fuzz_save_name]=1)
-limits=(-rss_limit_mb=1536 -malloc_limit_mb=1024 -timeout=30)
+declare -A share=([fuzz_bmp]=1 [fuzz_clipboard_image]=4 [fuzz_save_name]=1)
+limits=(-rss_limit_mb=1536 -malloc_limit_mb=1024 -timeout=1)
 
 "$here/build.sh" >/dev/null
 
@@ -40,34 +44,8 @@ seconds=${1:-600}
 workers=${2:-6}
 total=0; for t in "${targets[@]}"; do total=$((total + share[$t])); done
 
-# Seeds: the bitmap test files; for the clipboard target each with the byte that picks its
-# offered type in front (0 BMP, 1 PNG, 3 GIF, 4 JPEG), PNG versions in several colour types.
 seeds="$out/seeds"
-rm -rf "$seeds"; mkdir -p "$seeds/fuzz_bmp" "$seeds/fuzz_clipboard_image" "$seeds/fuzz_save_name"
-cp "$root"/tests/data/bmpsuite/[gqb]/*.bmp "$seeds/fuzz_bmp/"
-prefixed() { { printf "\\$(printf '%03o' "$1")"; cat "$2"; } >"$3"; }
-n=0
-for f in "$root"/tests/data/bmpsuite/g/*.bmp "$root"/tests/data/bmpsuite/q/*.bmp; do
-  n=$((n + 1))
-  prefixed 0 "$f" "$seeds/fuzz_clipboard_image/bmp$n"
-done
-if command -v convert >/dev/null; then
-  i=0
-  for f in "$root"/tests/data/bmpsuite/g/pal8.bmp "$root"/tests/data/bmpsuite/g/rgb24.bmp "$root"/tests/data/bmpsuite/g/pal4.bmp; do
-    for kind in PNG8 PNG24 PNG32 PNG48 PNG64; do
-      i=$((i + 1))
-      convert "$f" -resize 16x16 "$kind:$seeds/t.png" 2>/dev/null && prefixed 1 "$seeds/t.png" "$seeds/fuzz_clipboard_image/png$i"
-      convert "$f" -resize 16x16 -interlace PNG "$kind:$seeds/t.png" 2>/dev/null && prefixed 1 "$seeds/t.png" "$seeds/fuzz_clipboard_image/ipng$i"
-    done
-    convert "$f" -resize 16x16 -colorspace Gray -depth 2 "PNG:$seeds/t.png" 2>/dev/null && prefixed 1 "$seeds/t.png" "$seeds/fuzz_clipboard_image/gray$i"
-    convert "$f" -resize 16x16 "GIF:$seeds/t.gif" 2>/dev/null && prefixed 3 "$seeds/t.gif" "$seeds/fuzz_clipboard_image/gif$i"
-    convert "$f" -resize 16x16 "JPEG:$seeds/t.jpg" 2>/dev/null && prefixed 4 "$seeds/t.jpg" "$seeds/fuzz_clipboard_image/jpg$i"
-  done
-  rm -f "$seeds"/t.*
-fi
-printf 'drawing' >"$seeds/fuzz_save_name/a"
-printf 'dir.d/name\0JPG' >"$seeds/fuzz_save_name/b"
-printf '/tmp/x.\0.bmp' >"$seeds/fuzz_save_name/c"
+"$here/seeds.sh" "$seeds" >/dev/null
 
 pids=()
 for t in "${targets[@]}"; do
@@ -76,12 +54,20 @@ for t in "${targets[@]}"; do
   rm -f "$out/logs/$t"/*
   kept=(); [ -d "$here/corpus/$t" ] && kept=("$here/corpus/$t")
   ( cd "$out/logs/$t" &&
-    "$out/$t" -jobs="$jobs" -workers="$jobs" -max_total_time="$seconds" -max_len="${max_len[$t]}" \
+    "$fast/$t" -jobs="$jobs" -workers="$jobs" -max_total_time="$seconds" -max_len="${max_len[$t]}" \
       "${limits[@]}" -print_final_stats=1 -artifact_prefix="$out/findings/$t/" \
       "$out/corpus/$t" "${kept[@]}" "$seeds/$t" >/dev/null 2>&1 ) &
   pids+=($!)
 done
 for p in "${pids[@]}"; do wait "$p" || true; done
+
+# Everything the run kept, the kept corpus and the seeds, once through the sanitizer build.
+for t in "${targets[@]}"; do
+  kept=(); [ -d "$here/corpus/$t" ] && kept=("$here/corpus/$t")
+  ( cd "$out/logs/$t" &&
+    "$out/$t" -runs=0 -max_len="${max_len[$t]}" "${limits[@]}" -artifact_prefix="$out/findings/$t/" \
+      "$out/corpus/$t" "${kept[@]}" "$seeds/$t" >"$out/logs/$t/sanitizer-pass.txt" 2>&1 ) || true
+done
 
 # The figures of the run, from each job's final statistics.
 status=0
@@ -94,9 +80,10 @@ for t in "${targets[@]}"; do
     m=$(grep -oE 'peak_rss_mb: +[0-9]+' "$log" | tail -n1 | grep -oE '[0-9]+$' || echo 0)
     execs=$((execs + ${e:-0})); [ "${c:-0}" -gt "$cov" ] && cov=$c; [ "${m:-0}" -gt "$peak" ] && peak=$m
   done
+  replayed=$(grep -oE 'INITED .*cov: [0-9]+' "$out/logs/$t/sanitizer-pass.txt" | grep -oE '[0-9]+$' | tail -n1 || true)
   found=$(find "$out/findings/$t" -type f | wc -l)
   all=$((all + execs))
-  echo "$t: $execs executions, coverage $cov edges, peak $peak MB, $found findings"
+  echo "$t: $execs executions ($((execs / seconds))/s), coverage $cov edges (sanitizer pass ${replayed:-?}), peak $peak MB, $found findings"
   [ "$found" = 0 ] || { status=1; find "$out/findings/$t" -type f; }
 done
 echo "all targets: $all executions in $seconds s"

@@ -7,7 +7,13 @@
 #include <string>
 
 // 64 Mpx (8192 x 8192, 256 MiB at 32 bits a pixel), and no side longer than 32768 pixels.
+// The fuzz builds set a lower count (IMAGE_LIMIT_PIXELS), so that the fuzzer's inputs claiming
+// big pictures stop at the same header checks without costing it the memory.
+#ifdef IMAGE_LIMIT_PIXELS
+constexpr int64_t kMaxImagePixels = IMAGE_LIMIT_PIXELS;
+#else
 constexpr int64_t kMaxImagePixels = int64_t{64} << 20;
+#endif
 constexpr int64_t kMaxImageSide = 32768;
 // The most a decoder may hold for one image at the limit: 8 bytes a pixel (16-bit channels),
 // in MiB. Libraries with an allocation limit of their own are given this one.
