@@ -74,6 +74,8 @@ void TColorGrid::SetIndex(int& index, bool enabled, int value) {
     index = value;
     DrawSquare(old);
     DrawSquare(value);
+    NotifyGridCellPicked(Widget(), old);
+    NotifyGridCellPicked(Widget(), value);
     Change();
 }
 

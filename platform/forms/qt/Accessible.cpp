@@ -170,6 +170,14 @@ void InstallAccessibleInterfaces() {
     QAccessible::installFactory(Interfaces);
 }
 
+void NotifyGridCellPicked(QWidget* grid, int cell) {
+    if (!QAccessible::isActive() || cell < 0 || cell > 15) return;
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent e(CellsOf(grid)[static_cast<size_t>(cell)], changed);
+    QAccessible::updateAccessibility(&e);
+}
+
 void NotifyGridFocusCell(QWidget* grid, int cell) {
     if (!QAccessible::isActive() || !grid->hasFocus() || cell < 0 || cell > 15) return;
     QAccessibleEvent e(CellsOf(grid)[static_cast<size_t>(cell)], QAccessible::Focus);

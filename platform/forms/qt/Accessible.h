@@ -16,5 +16,7 @@ class QWidget;
 // Installs the interfaces above; the application calls it once it made the Qt application.
 void InstallAccessibleInterfaces();
 
-// Tells a screen reader that the focus cell of a focused colour grid is now `cell`.
+// Tells a screen reader that the focus cell of a focused colour grid is now `cell`, or that
+// the square `cell` was picked or let go (its selected state changed).
 void NotifyGridFocusCell(QWidget* grid, int cell);
+void NotifyGridCellPicked(QWidget* grid, int cell);
