@@ -6,6 +6,7 @@
 #include "platform/forms/StartupBitmap.h"
 #include <exception>
 #include <string>
+#include <vector>
 
 TfrmEasel* frmEasel = nullptr;
 
@@ -47,9 +48,9 @@ TfrmEasel::TfrmEasel(TComponent* Owner) : TSurfaceForm(Owner) {
     rdoMethods->SetCaption(" Drawing Methods ");
     rdoMethods->SetFont(DesignFont(true));
     rdoMethods->SetColumns(1);
-    rdoMethods->Items.Assign({"(nothing, ie pointer)", "MoveTo/LineTo", "PolyLine", "Rectangle",
-                              "RoundRect", "Ellipse", "Polygon", "Floodfill", "TextOut",
-                              "(MultiLnTxt)", "(LineWithEnds)", "(ZUB Border)", "(Circle)"});
+    std::vector<std::string> methodItems;
+    for (const TEaselMethodRecord& r : kEaselMethods) methodItems.push_back(r.item);
+    rdoMethods->Items.Assign(methodItems);
     rdoMethods->SetItemIndex(0);
     rdoMethods->OnClick = {"rdoMethodsClick", [this](TObject* s) { rdoMethodsClick(s); }};
 

@@ -15,26 +15,11 @@
 #include "platform/forms/Button.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/Forms.h"
+#include "easel/EaselMethods.h"
 #include "suite/SuiteWindow.h"
 #include "platform/forms/Memo.h"
 #include "platform/forms/SpinEdit.h"
 
-// The drawing methods, by their item in rdoMethods.
-enum TEaselMethod : int {
-    dmPointer = 0,
-    dmMoveToLineTo = 1,
-    dmPolyLine = 2,
-    dmRectangle = 3,
-    dmRoundRect = 4,
-    dmEllipse = 5,
-    dmPolygon = 6,
-    dmFloodFill = 7,
-    dmTextOut = 8,
-    dmMultiLineText = 9,
-    dmLineWithEnds = 10,
-    dmZubBorder = 11,
-    dmCircle = 12,
-};
 
 class TfrmEasel : public TSurfaceForm, public TPenBrushFontHost, public TInitialStuffHost {
 public:

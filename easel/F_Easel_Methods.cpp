@@ -16,16 +16,12 @@
 
 namespace {
 
-bool IsRectangleMethod(int m) {
-    return m == dmPointer || m == dmRectangle || m == dmRoundRect || m == dmEllipse || m == dmZubBorder;
-}
-bool IsTextMethod(int m) { return m == dmTextOut || m == dmMultiLineText; }
-bool IsPointListMethod(int m) {
-    return m == dmMoveToLineTo || m == dmPolyLine || m == dmPolygon || m == dmLineWithEnds;
-}
+bool IsRectangleMethod(int m) { return HasEaselGesture(m, TEaselGesture::Rectangle); }
+bool IsTextMethod(int m) { return HasEaselGesture(m, TEaselGesture::Text); }
 // PolyLine and Polygon collect vertices until the right button ends them, and rubber-band
 // their last segment with or without a button held.
-bool IsChainMethod(int m) { return m == dmPolyLine || m == dmPolygon; }
+bool IsChainMethod(int m) { return HasEaselGesture(m, TEaselGesture::Chain); }
+bool IsPointListMethod(int m) { return HasEaselGesture(m, TEaselGesture::Points) || IsChainMethod(m); }
 
 }  // namespace
 
@@ -65,7 +61,7 @@ void TfrmEasel::pntOnScreenMouseDown(TObject*, TMouseButton Button, TShiftState,
         // The first press stores the point twice: a fixed vertex and the floating point.
         if (arrPoints.empty()) arrPoints.push_back(Point(X, Y));
         arrPoints.push_back(Point(X, Y));
-    } else if (m == dmCircle) {
+    } else if (HasEaselGesture(m, TEaselGesture::Circle)) {
         arrPoints.resize(2);
         arrPoints[0] = arrPoints[1] = Point(X, Y);
     }
@@ -73,7 +69,7 @@ void TfrmEasel::pntOnScreenMouseDown(TObject*, TMouseButton Button, TShiftState,
 
 void TfrmEasel::pntOnScreenMouseMove(TObject*, TShiftState Shift, int X, int Y) {
     const int m = Method();
-    if (m == dmFloodFill) return;
+    if (HasEaselGesture(m, TEaselGesture::Fill)) return;
     if (m == dmPointer && bmpPickup) {
         // The pick-up follows the pointer over the drawing, whatever the buttons.
         TCanvas& screen = Feedback();
@@ -93,7 +89,7 @@ void TfrmEasel::pntOnScreenMouseMove(TObject*, TShiftState Shift, int X, int Y) 
         FollowMarquee(Feedback(), rctMarquee, X, Y);
     } else if (IsPointListMethod(m)) {
         FollowChain(Feedback(), arrPoints, Point(X, Y));
-    } else if (m == dmCircle) {
+    } else if (HasEaselGesture(m, TEaselGesture::Circle)) {
         // Entries 0 and 1 come from the circle's press. Without one (the method changed while
         // the button was held) there is no circle to follow.
         if (arrPoints.size() < 2) return;
@@ -181,9 +177,9 @@ void TfrmEasel::pntOnScreenMouseUp(TObject*, TMouseButton Button, TShiftState, i
     // The repaint shows the new figure and wipes the feedback; PolyLine and Polygon go on
     // collecting vertices with their feedback shown.
     if (!IsChainMethod(m)) pntOnScreen->Repaint();
-    if (m == dmRectangle || m == dmRoundRect || m == dmEllipse || m == dmZubBorder || IsTextMethod(m))
+    if (IsRectangleMethod(m) || IsTextMethod(m))
         rctMarquee = TRect{};
-    else if (m == dmMoveToLineTo || m == dmLineWithEnds || m == dmCircle)
+    else if (HasEaselGesture(m, TEaselGesture::Points) || HasEaselGesture(m, TEaselGesture::Circle))
         arrPoints.clear();
 }
 

@@ -2,15 +2,31 @@
 #include "suite/SuiteWindow.h"
 #include <array>
 #include "toolkit/ZubCommon.h"
+#include "toolkit/canvas/BrushStyles.h"
+#include "toolkit/canvas/PenStyles.h"
 #include "platform/dialogs/FontDialog.h"
 
 namespace {
 
-// The styles the radio groups offer, by item.
+// The styles the radio groups offer, by item; a style's item is its name.
 constexpr std::array<TPenStyle, 5> kPenStyles = {psClear, psDot, psDash, psDashDot, psSolid};
 constexpr std::array<TBrushStyle, 7> kBrushStyles = {bsClear,  bsHorizontal, bsVertical, bsBDiagonal,
                                                      bsCross,  bsDiagCross,  bsSolid};
 constexpr std::array<TAlignment, 3> kAlignments = {taLeftJustify, taCenter, taRightJustify};
+
+template <size_t N>
+std::vector<std::string> PenStyleItems(const std::array<TPenStyle, N>& styles) {
+    std::vector<std::string> items;
+    for (TPenStyle s : styles) items.push_back(PenStyleRecord(s)->name);
+    return items;
+}
+
+template <size_t N>
+std::vector<std::string> BrushStyleItems(const std::array<TBrushStyle, N>& styles) {
+    std::vector<std::string> items;
+    for (TBrushStyle s : styles) items.push_back(BrushStyleRecord(s)->name);
+    return items;
+}
 
 template <size_t N, class T>
 bool ItemOf(const std::array<T, N>& table, int index, T& out) {
@@ -67,8 +83,7 @@ TPenBrushFontPanels::TPenBrushFontPanels(TForm* form, TPenBrushFontHost& host) :
     cgrBrushColour->SetForegroundEnabled(false);
     cgrBrushColour->SetBackgroundIndex(15);
     rdoBrushStyle = MakeControl<TRadioGroup>(form, boxBrush, 69, 17, 99, 174, " Style ");
-    rdoBrushStyle->Items.Assign({"bsClear", "bsHorizontal", "bsVertical", "bsBDiagonal", "bsCross",
-                                 "bsDiagCross", "bsSolid"});
+    rdoBrushStyle->Items.Assign(BrushStyleItems(kBrushStyles));
     rdoBrushStyle->SetItemIndex(6);
     ckbBrushUseBitmap = MakeCheck(form, boxBrush, 72, 259, 82, 17, "Use Bitmap");
     btnClear = MakeControl<TButton>(form, pnlBrush, 56, 315, 75, 25, "(Clear)");
@@ -85,7 +100,7 @@ TPenBrushFontPanels::TPenBrushFontPanels(TForm* form, TPenBrushFontHost& host) :
     cgrPenColour->SetBackgroundEnabled(false);
     cgrPenColour->SetForegroundIndex(0);
     rdoPenStyle = MakeControl<TRadioGroup>(form, boxPen, 69, 17, 96, 119, " Style ");
-    rdoPenStyle->Items.Assign({"psClear", "psDot", "psDash", "psDashDot", "psSolid"});
+    rdoPenStyle->Items.Assign(PenStyleItems(kPenStyles));
     rdoPenStyle->SetItemIndex(4);
     boxPenWidth = MakeControl<TGroupBox>(form, boxPen, 69, 139, 96, 49, " Width ");
     spinPenWidth = MakeControl<TSpinEdit>(form, boxPenWidth, 19, 18, 40, 22);

@@ -2,13 +2,12 @@
 #include "toolkit/canvas/CallFormat.h"
 #include <cstdio>
 #include "toolkit/canvas/Font.h"
+#include "toolkit/canvas/BrushStyles.h"
+#include "toolkit/canvas/PenStyles.h"
 
 namespace {
 
-const char* const kPenStyles[] = {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"};
 const char* const kPenModes[] = {"pmCopy", "pmXor", "pmNot", "pmNop"};
-const char* const kBrushStyles[] = {"bsSolid",     "bsClear",     "bsHorizontal", "bsVertical",
-                                    "bsFDiagonal", "bsBDiagonal", "bsCross",      "bsDiagCross"};
 const char* const kFillStyles[] = {"fsSurface", "fsBorder"};
 
 template <size_t N>
@@ -96,9 +95,15 @@ public:
                 return a.v[0] >= 0 && static_cast<size_t>(a.v[0]) < g_.strings.size()
                            ? Quoted(g_.strings[static_cast<size_t>(a.v[0])])
                            : "''";
-            case TCallArgKind::PenStyle: return EnumText(kPenStyles, a.v[0]);
+            case TCallArgKind::PenStyle: {
+                const TPenStyleRecord* r = PenStyleRecord(a.v[0]);
+                return r ? r->name : std::to_string(a.v[0]);
+            }
             case TCallArgKind::PenMode: return EnumText(kPenModes, a.v[0]);
-            case TCallArgKind::BrushStyle: return EnumText(kBrushStyles, a.v[0]);
+            case TCallArgKind::BrushStyle: {
+                const TBrushStyleRecord* r = BrushStyleRecord(a.v[0]);
+                return r ? r->name : std::to_string(a.v[0]);
+            }
             case TCallArgKind::FillStyle: return EnumText(kFillStyles, a.v[0]);
             case TCallArgKind::FontStyles: return FontStylesText(a.v[0]);
             case TCallArgKind::Charset:

@@ -5,6 +5,7 @@
 #include <utility>
 #include <cmath>
 #include <vector>
+#include "toolkit/canvas/PenStyles.h"
 #include "toolkit/canvas/internal/Raster.h"
 #include "toolkit/canvas/internal/Stroke.h"
 
@@ -54,11 +55,6 @@ private:
     int64_t y_;
     RowRange up_, row_, dn_;
 };
-
-bool IsStyled(const TPen& pen) {
-    const TPenStyle st = pen.Style();
-    return pen.Width() <= 1 && (st == psDash || st == psDot || st == psDashDot || st == psDashDotDot);
-}
 
 // Visits the one-pixel ring clockwise, starting at the middle of the top row: the right-hand
 // pieces from the top row down, then the left-hand pieces from the bottom row up. Each piece
@@ -318,7 +314,7 @@ void DrawRoundFigure(TCanvas& c, const RoundShape& shape) {
             }
         }
     } else if (width == 1) {
-        const bool styled = IsStyled(pen);
+        const bool styled = IsDashedPen(pen);
         const int64_t y0 = std::max<int64_t>(shape.Top(), clip.Top), y1 = std::min<int64_t>(shape.Bottom(), clip.Bottom);
         if (y0 < y1 && !styled && !report && brush.IsPlainCopy() && pen.Mode() == pmCopy) {
             // The common figure, a solid outline around a solid fill in copy mode with no one
@@ -416,7 +412,7 @@ void DrawRoundArc(TCanvas& c, const RoundShape& shape, const ArcSector& sector) 
     const BandedPainter<SolidPainter> ink{pixels, report};
     RoundShape outer = shape;
 
-    if (width == 1 && IsStyled(pen)) {
+    if (width == 1 && IsDashedPen(pen)) {
         // Collect the ring clockwise, keep the sector's pixels, and plot them counterclockwise
         // from the start ray so the dash pattern runs along the arc.
         PenPlotter plot(c, report);

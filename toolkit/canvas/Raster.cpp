@@ -4,6 +4,7 @@
 #include <immintrin.h>
 #endif
 #include "toolkit/canvas/Bitmap.h"
+#include "toolkit/canvas/BrushStyles.h"
 #include "toolkit/canvas/VectorForms.h"
 
 namespace raster {
@@ -71,27 +72,6 @@ void SolidSpan(TSurface& s, int y, int x0, int x1, uint32_t px, TPenMode m) {
 
 namespace {
 
-// Hatch tiles, 8 x 8 from the canvas origin: bit x of row y marks a hatch pixel.
-//   horizontal: row 0          vertical: column 0
-//   fdiagonal "\": x == y      bdiagonal "/": x == 7 - y
-void HatchBits(TBrushStyle style, uint8_t out[8]) {
-    for (int y = 0; y < 8; ++y) {
-        const uint8_t h = y == 0 ? 0xFF : 0x00;
-        const uint8_t v = 0x01;
-        const uint8_t f = static_cast<uint8_t>(1u << y);
-        const uint8_t b = static_cast<uint8_t>(1u << (7 - y));
-        switch (style) {
-            case bsHorizontal: out[y] = h; break;
-            case bsVertical: out[y] = v; break;
-            case bsFDiagonal: out[y] = f; break;
-            case bsBDiagonal: out[y] = b; break;
-            case bsCross: out[y] = h | v; break;
-            case bsDiagCross: out[y] = f | b; break;
-            default: out[y] = 0; break;
-        }
-    }
-}
-
 template <TPenMode M>
 void PatternSpan(uint32_t* row, int x0, int x1, const uint32_t* tile, int tileW) {
     int tx = x0 % tileW;
@@ -114,15 +94,14 @@ BrushPainter::BrushPainter(TCanvas& c, TPenMode mode) : s_(*c.Surface()), mode_(
     if (pattern && !pattern->Empty()) {
         kind_ = Kind::Pattern;
         pattern_ = pattern;
-    } else if (c.Brush.Style() == bsClear) {
-        kind_ = Kind::None;
-    } else if (c.Brush.Style() == bsSolid) {
-        kind_ = Kind::Solid;
-        px_ = DrawPixel(c.Brush.Color());
     } else {
-        kind_ = Kind::Hatch;
+        const TBrushStyleRecord* style = BrushStyleRecord(c.Brush.Style());
+        const TBrushStyleRecord::Paints paints = style ? style->paints : TBrushStyleRecord::Nothing;
+        kind_ = paints == TBrushStyleRecord::Solid ? Kind::Solid
+                : paints == TBrushStyleRecord::Hatch ? Kind::Hatch
+                                                     : Kind::None;
         px_ = DrawPixel(c.Brush.Color());
-        HatchBits(c.Brush.Style(), hatch_);
+        if (kind_ == Kind::Hatch) std::copy(style->tile, style->tile + 8, hatch_);
     }
     if (mode_ == pmNop) kind_ = Kind::None;
 }

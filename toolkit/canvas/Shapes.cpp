@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 #include "toolkit/canvas/Canvas.h"
+#include "toolkit/canvas/PenStyles.h"
 #include "toolkit/canvas/internal/ChangeBands.h"
 #include "toolkit/canvas/internal/EllipseSpans.h"
 #include "toolkit/canvas/internal/Raster.h"
@@ -119,12 +120,6 @@ void ForEachPolygonSpan(const TPoint* p, int n, const TRect& clip, F&& span) {
     }
 }
 
-bool IsStyled(const TPen& pen) {
-    const TPenStyle st = pen.Style();
-    return pen.Width() <= 1 && (st == psDash || st == psDot || st == psDashDot || st == psDashDotDot);
-}
-
-
 }  // namespace
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
@@ -140,7 +135,7 @@ void TCanvas::Polygon(const TPoint* points, int lastIndex) {
     const int n = lastIndex + 1;
     const bool penOn = Pen.Style() != psClear && Pen.Mode() != pmNop;
     const int width = std::max(1, Pen.Width());
-    const bool styled = penOn && IsStyled(Pen);
+    const bool styled = penOn && IsDashedPen(Pen);
 
     // Outline pixels first, so the fill can leave them out.
     raster::SpanSet outline;

@@ -7,6 +7,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include "toolkit/canvas/PenStyles.h"
 #include "toolkit/canvas/internal/LineMath.h"
 #include "toolkit/canvas/internal/Raster.h"
 
@@ -14,53 +15,32 @@ namespace raster {
 
 namespace {
 
-// Run lengths of the styled pens, in pixels: on, off, on, off ...
-struct DashPattern {
-    int count;
-    unsigned char runs[6];
-};
-constexpr DashPattern kDash{2, {18, 6}};
-constexpr DashPattern kDot{2, {3, 3}};
-constexpr DashPattern kDashDot{4, {9, 6, 3, 6}};
-constexpr DashPattern kDashDotDot{6, {9, 3, 3, 3, 3, 3}};
-
-const DashPattern* PatternOf(TPenStyle style) {
-    switch (style) {
-        case psDash: return &kDash;
-        case psDot: return &kDot;
-        case psDashDot: return &kDashDot;
-        case psDashDotDot: return &kDashDotDot;
-        default: return nullptr;
-    }
-}
-
 // Per pattern position p, the pen's positions among the 64 from p on: bit t is set when
-// position (p + t) mod period draws with the pen. Worked out when the program is built.
+// position (p + t) mod period draws with the pen. Worked out when the program is built, for
+// every style of the table (none for the unbroken ones).
 struct OnMasks {
     uint64_t from[PenPlotter::kMaxPeriod];
 };
-constexpr OnMasks MasksOf(const DashPattern& pattern) {
+constexpr OnMasks MasksOf(const TPenStyleRecord& style) {
     bool on[PenPlotter::kMaxPeriod] = {};
     int period = 0;
-    for (int r = 0; r < pattern.count; ++r)
-        for (int i = 0; i < pattern.runs[r]; ++i) on[period++] = r % 2 == 0;
+    for (int r = 0; r < style.runCount; ++r)
+        for (int i = 0; i < style.runs[r]; ++i) on[period++] = r % 2 == 0;
     OnMasks m{};
     for (int p = 0; p < period; ++p)
         for (int t = 0; t < 64; ++t)
             if (on[(p + t) % period]) m.from[p] |= uint64_t(1) << t;
     return m;
 }
-constexpr OnMasks kDashMasks = MasksOf(kDash), kDotMasks = MasksOf(kDot);
-constexpr OnMasks kDashDotMasks = MasksOf(kDashDot), kDashDotDotMasks = MasksOf(kDashDotDot);
-
-const uint64_t* OnMasksOf(TPenStyle style) {
-    switch (style) {
-        case psDash: return kDashMasks.from;
-        case psDot: return kDotMasks.from;
-        case psDashDot: return kDashDotMasks.from;
-        default: return kDashDotDotMasks.from;
-    }
+struct StyleMasks {
+    OnMasks of[kPenStyleCount];
+};
+constexpr StyleMasks MakeStyleMasks() {
+    StyleMasks all{};
+    for (size_t i = 0; i < kPenStyleCount; ++i) all.of[i] = MasksOf(kPenStyleRecords[i]);
+    return all;
 }
+constexpr StyleMasks kStyleMasks = MakeStyleMasks();
 
 // The (keep, put) pair that draws `px` in mode `m`: d = (d & keep) ^ put.
 void OpFor(TPenMode m, uint32_t px, uint32_t& keep, uint32_t& put) {
@@ -575,8 +555,7 @@ PenPlotter::PenPlotter(TCanvas& c, ChangeBands* bands) : s_(c.Surface()), bands_
     uint32_t penKeep, penPut, gapKeep = ~0u, gapPut = 0;
     OpFor(mode_, px_, penKeep, penPut);
     // Styles exist only for one-pixel pens; a wider styled pen is solid (and not walked here).
-    const DashPattern* pattern = c.Pen.Width() <= 1 ? PatternOf(style) : nullptr;
-    if (!pattern) {
+    if (!IsDashedPen(c.Pen)) {
         keep_[0] = penKeep;
         put_[0] = penPut;
         period_ = 1;
@@ -584,10 +563,11 @@ PenPlotter::PenPlotter(TCanvas& c, ChangeBands* bands) : s_(c.Surface()), bands_
     }
     styled_ = true;
     if (OpaqueBackground(c)) OpFor(mode_, DrawPixel(c.Brush.Color()), gapKeep, gapPut);
+    const TPenStyleRecord& pattern = *PenStyleRecord(style);
     period_ = 0;
-    for (int r = 0; r < pattern->count; ++r) {
+    for (int r = 0; r < pattern.runCount; ++r) {
         const bool on = (r % 2) == 0;
-        for (int i = 0; i < pattern->runs[r]; ++i, ++period_) {
+        for (int i = 0; i < pattern.runs[r]; ++i, ++period_) {
             keep_[period_] = on ? penKeep : gapKeep;
             put_[period_] = on ? penPut : gapPut;
         }
@@ -604,7 +584,7 @@ PenPlotter::PenPlotter(TCanvas& c, ChangeBands* bands) : s_(c.Surface()), bands_
         allKind_ = mode_ != pmCopy ? 1 : gapKeep == 0 ? 2 : 0;
     } else if (penChanges || gapChanges) {
         changing_ = Changing::Some;
-        onFrom_ = OnMasksOf(style);
+        onFrom_ = kStyleMasks.of[style].from;
         changingFlip_ = penChanges ? 0 : ~uint64_t(0);
         someKeep_ = penChanges ? penKeep : gapKeep;
         somePut_ = penChanges ? penPut : gapPut;

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include "toolkit/canvas/Canvas.h"
+#include "toolkit/canvas/PenStyles.h"
 #include "toolkit/canvas/internal/ChangeBands.h"
 #include "toolkit/canvas/internal/SpanSet.h"
 
@@ -28,8 +29,8 @@ public:
     // The bounds of the pixels plotted so far (empty when none).
     TRect Bounds() const;
 
-    // Dash patterns as run lengths (on, off, on, off ...), in pixels.
-    static constexpr int kMaxPeriod = 24;
+    // The longest dash pattern (see PenStyles.h), in pixels.
+    static constexpr int kMaxPeriod = kMaxDashPeriod;
 
 private:
     void Include(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
