@@ -7,7 +7,7 @@
 // panel's behaviours it wants, in a TInitialStuffLayout.
 #pragma once
 #include "toolkit/canvas/Bitmap.h"
-#include "toolkit/ZubColourControl.h"
+#include "panels/ZubColourControl.h"
 #include "platform/forms/Button.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/Forms.h"

@@ -5,8 +5,7 @@ The layers, bottom to top, and what each may include besides itself:
 
     canvas           toolkit/canvas/                      (nothing else; never Qt)
     platform         platform/                            canvas
-    routines         toolkit/Zub*, not the swatch         canvas
-    swatch           toolkit/ZubColourControl.*           canvas, platform, routines
+    routines         toolkit/ (not toolkit/canvas/)       canvas
     suite, panels    suite/, panels/                      everything below
     programs         easel/, elastic/, trio/, tinker/     everything below, not each other
     tests, bench     tests/, bench/, fuzz/                anything
@@ -35,10 +34,9 @@ ALLOWED = {
     "canvas": set(),
     "platform": {"canvas"},
     "routines": {"canvas"},
-    "swatch": {"canvas", "platform", "routines"},
-    "suite and panels": {"canvas", "platform", "routines", "swatch"},
-    "programs": {"canvas", "platform", "routines", "swatch", "suite and panels"},
-    "tests": {"canvas", "platform", "routines", "swatch", "suite and panels", "programs"},
+    "suite and panels": {"canvas", "platform", "routines"},
+    "programs": {"canvas", "platform", "routines", "suite and panels"},
+    "tests": {"canvas", "platform", "routines", "suite and panels", "programs"},
 }
 QT_LAYERS = {"platform", "tests"}
 
@@ -47,8 +45,6 @@ def layer_of(path):
     """The layer a file from the repository root belongs to (None: outside every layer)."""
     if path.startswith("toolkit/canvas/"):
         return "canvas"
-    if path.startswith("toolkit/ZubColourControl."):
-        return "swatch"
     if path.startswith("toolkit/"):
         return "routines"
     if path.startswith("platform/"):
@@ -131,8 +127,8 @@ def self_test():
         "platform/forms/Peek.cpp": '#include "toolkit/canvas/internal/Raster.h"\n',
         "toolkit/ZubCommon.h": '#include "toolkit/canvas/Bitmap.h"\n',
         "toolkit/ZubFills.cpp": '#include "platform/forms/Control.h"\n',
-        "toolkit/ZubColourControl.h": '#include "platform/forms/Control.h"\n#include "toolkit/ZubCommon.h"\n',
-        "panels/Panel.h": '#include "toolkit/ZubColourControl.h"\n#include "easel/F_Easel.h"\n',
+        "toolkit/RubberBand.h": '#include "platform/forms/Control.h"\n#include "toolkit/ZubCommon.h"\n',
+        "panels/Panel.h": '#include "toolkit/ZubCommon.h"\n#include "easel/F_Easel.h"\n',
         "panels/Bridge.cpp": '#include "platform/forms/qt/Bridge.h"\n',
         "easel/F_Easel.h": '#include "panels/Panel.h"\n#include "trio/F_Trio.h"\n#include "Bitmap.h"\n',
         "trio/F_Trio.h": "",
@@ -142,7 +138,7 @@ def self_test():
     }
     expected = {
         "easel/F_Easel.h:2", "easel/F_Easel.h:3", "panels/Bridge.cpp:1", "panels/Panel.h:2",
-        "platform/forms/Peek.cpp:1", "tests/easel/t.cpp:1", "toolkit/ZubFills.cpp:1",
+        "platform/forms/Peek.cpp:1", "tests/easel/t.cpp:1", "toolkit/RubberBand.h:1", "toolkit/ZubFills.cpp:1",
         "toolkit/canvas/Qt.cpp:1", "toolkit/canvas/Up.cpp:1",
     }
     with tempfile.TemporaryDirectory() as root:

@@ -1,4 +1,4 @@
-#include "toolkit/ZubColourControl.h"
+#include "panels/ZubColourControl.h"
 #include "toolkit/ZubCommon.h"
 
 TZubColourControl::TZubColourControl(TComponent* owner) : TGraphicControl(owner), Colour(NextColour()) {

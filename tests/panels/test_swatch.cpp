@@ -2,7 +2,7 @@
 // paint that covers the whole client area in that colour, also after a resize.
 #include <gtest/gtest.h>
 #include <cstdlib>
-#include "toolkit/ZubColourControl.h"
+#include "panels/ZubColourControl.h"
 #include "toolkit/ZubCommon.h"
 #include "platform/forms/Forms.h"
 
