@@ -8,6 +8,10 @@ const std::vector<TOptionRecord>& CommandLineOptions() {
          TOptionRecord::Sets, &TCallOptions::window},
         {"--trace", nullptr, nullptr, "write each canvas call to standard output as it happens",
          TOptionRecord::Sets, &TCallOptions::trace},
+        {"--calls-program", nullptr, "FILE",
+         "when the program ends, write every canvas call it made to FILE as a C++ program that draws the "
+         "same canvases (scripts/calls-program FILE builds and runs it)",
+         TOptionRecord::Sets, nullptr, &TCallOptions::programFile},
         {"--help", "-h", nullptr, "print the help (the options, the keys and the exit statuses) and end",
          TOptionRecord::Help},
         {"--version", nullptr, nullptr, "print the program's name and version and end", TOptionRecord::Version},

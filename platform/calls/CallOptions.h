@@ -9,6 +9,8 @@
 struct TCallOptions {
     bool window = false;
     bool trace = false;
+    // --calls-program FILE: the session's calls written to FILE as a program when it ends.
+    std::string programFile;
 };
 
 // One option. A new one is one more record in CommandLineOptions() (and its field in

@@ -1,14 +1,21 @@
 #include "platform/calls/CallSession.h"
 #include <QApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QWidget>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
-#include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/PaintBox.h"
 #include "platform/calls/CallTrace.h"
+#include "platform/calls/CallsProgram.h"
 #include "platform/calls/CallsWindow.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/forms/Application.h"
 
 // The main window and its drawing surface, as guarded pointers: null once destroyed.
 struct TMainWindowGuard {
@@ -51,8 +58,57 @@ public:
 };
 }  // namespace
 
-TCallSession::TCallSession() = default;
+namespace {
+int signalPipe[2] = {-1, -1};
+
+void WakeOnSignal(int) {
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+    errno = saved;
+}
+}  // namespace
+
+TCallSession::TCallSession() : program_(std::make_unique<TCallsProgram>()) { recorder_.AddSink(program_.get()); }
 TCallSession::~TCallSession() = default;
+
+void TCallSession::EndOnSignals() {
+    if (signalPipe[0] >= 0 || !QCoreApplication::instance()) return;
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        std::perror("--calls-program: the program file cannot be written on SIGTERM");
+        return;
+    }
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char bytes[16];
+        while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        // As when the main window closes: the loop ends, the forms go, Finish writes the file.
+        QCoreApplication::exit(0);
+    });
+    struct sigaction sa {};
+    sa.sa_handler = WakeOnSignal;
+    sigemptyset(&sa.sa_mask);
+    // A second signal while the file is written ends the program at once.
+    sa.sa_flags = SA_RESETHAND | SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+bool TCallSession::SaveProgram(const std::string& path, std::string& error) {
+    FlushWindow();
+    return program_->Save(path, Application->Title(), error);
+}
+
+void TCallSession::SaveProgramAs() {
+    QWidget* parent = window_ ? static_cast<QWidget*>(window_.get()) : nullptr;
+    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save as program"),
+                                                      QStringLiteral("calls_program.cpp"),
+                                                      QStringLiteral("C++ source (*.cpp)"));
+    if (path.isEmpty()) return;
+    std::string error;
+    if (!SaveProgram(path.toStdString(), error)) ShowMessageBox("Save as program", error, miStop);
+}
 
 TCallSession& TCallSession::Instance() {
     // Never destroyed: it may be needed while static objects go at the program's end.
@@ -66,6 +122,10 @@ TCallSession& TCallSession::Instance() {
 }
 
 void TCallSession::Start(const TCallOptions& options) {
+    if (!options.programFile.empty() && programFile_.empty()) {
+        programFile_ = options.programFile;
+        EndOnSignals();
+    }
     std::string why;
     if (options.trace && !trace_ && !TCallTrace::CanWriteTo(STDOUT_FILENO, why)) {
         const std::string warning = Application->Title() + ": " + why + ": the trace is off\n";
@@ -99,6 +159,7 @@ void TCallSession::DetachWindow() {
 TCallsWindow& TCallSession::Window() {
     if (!window_) {
         window_ = std::make_unique<TCallsWindow>(QString::fromStdString(Application->Title()));
+        window_->OnSaveProgram = [this] { SaveProgramAs(); };
         window_->OnClosed = [this] {
             windowWanted_ = false;
             DetachWindow();
@@ -148,6 +209,11 @@ void TCallSession::ToggleWindow() {
 }
 
 void TCallSession::Finish() {
+    if (!programFile_.empty()) {
+        std::string error;
+        if (!SaveProgram(programFile_, error)) std::fprintf(stderr, "%s: %s\n", Application->Title().c_str(), error.c_str());
+        programFile_.clear();
+    }
     openAtStart_ = recordingForWindow_ = windowWanted_ = false;
     if (window_) {
         DetachWindow();
@@ -161,7 +227,7 @@ void TCallSession::Finish() {
 }
 
 void TCallSession::Update() {
-    const bool wanted = (trace_ && trace_->Writing()) || WindowOpen() || windowWanted_ || recordingForWindow_;
+    const bool wanted = (trace_ && trace_->Writing()) || WindowOpen() || windowWanted_ || recordingForWindow_ || !programFile_.empty();
     if (wanted && TCanvasRecorder::Active() != &recorder_) recorder_.Start();
     else if (!wanted && TCanvasRecorder::Active() == &recorder_) recorder_.Stop();
 }

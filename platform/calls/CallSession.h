@@ -3,11 +3,13 @@
 // canvases record nothing.
 #pragma once
 #include <memory>
+#include <string>
 #include "platform/calls/CallOptions.h"
 #include "toolkit/canvas/CanvasRecorder.h"
 
 class TForm;
 class TCallTrace;
+class TCallsProgram;
 class TCallsWindow;
 struct TMainWindowGuard;
 
@@ -28,8 +30,17 @@ public:
     // Shows what the window has waiting now.
     void FlushWindow();
 
-    // Ends the trace and closes the window (the program's end).
+    // Ends the trace and closes the window (the program's end); with --calls-program writes
+    // the program file.
     void Finish();
+
+    // Writes every call recorded since recording last started to `path` as a program
+    // (toolkit/canvas/CallProgram.h). Returns false with `error` set when it cannot.
+    bool SaveProgram(const std::string& path, std::string& error);
+    // "Save as program…": asks where, then saves; a failure is shown in a message box.
+    void SaveProgramAs();
+    // The calls kept for the program (empty until something was recorded).
+    const TCallsProgram& Program() const { return *program_; }
 
     TCanvasRecorder& Recorder() { return recorder_; }
 
@@ -46,8 +57,15 @@ private:
     void AttachWindow();
     void DetachWindow();
 
+    // SIGTERM and SIGINT end the event loop as a closed window does, so that the program
+    // file is written (a self-pipe read in the event loop; the handler only writes a byte).
+    void EndOnSignals();
+
     TCanvasRecorder recorder_;
     std::unique_ptr<TCallTrace> trace_;
+    std::unique_ptr<TCallsProgram> program_;
+    // --calls-program FILE; empty without it.
+    std::string programFile_;
     std::unique_ptr<TCallsWindow> window_;
     // The main window the window opens beside; null once that window is gone, so a session
     // that outlives its form (tests make many) never reaches a freed one. Held behind a

@@ -71,6 +71,12 @@ TCallsWindow::TCallsWindow(const QString& programTitle) : QWidget(nullptr, Qt::W
     copy_->setFocusPolicy(Qt::NoFocus);
     QObject::connect(clear_, &QPushButton::clicked, this, [this] { Clear(); });
     QObject::connect(copy_, &QPushButton::clicked, this, [this] { Copy(); });
+    auto* saveProgram = new QPushButton(QStringLiteral("Save as program\u2026"), this);
+    saveProgram->setObjectName(QStringLiteral("saveProgram"));
+    saveProgram->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(saveProgram, &QPushButton::clicked, this, [this] {
+        if (OnSaveProgram) OnSaveProgram();
+    });
 
     caption_ = new QLabel(QStringLiteral("Select a call to see the canvas after it."), this);
     caption_->setWordWrap(true);
@@ -93,6 +99,7 @@ TCallsWindow::TCallsWindow(const QString& programTitle) : QWidget(nullptr, Qt::W
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(clear_);
     buttons->addWidget(copy_);
+    buttons->addWidget(saveProgram);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);

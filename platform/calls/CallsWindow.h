@@ -74,6 +74,8 @@ public:
 
     // Runs when the user closes the window.
     std::function<void()> OnClosed;
+    // Runs on "Save as program…".
+    std::function<void()> OnSaveProgram;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

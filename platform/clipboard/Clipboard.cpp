@@ -168,6 +168,7 @@ bool TClipboard::HasFormat(unsigned format) const {
 
 void TClipboard::Assign(const TBitmap& bitmap) {
     QClipboard* cb = Reach();
+    if (TCanvasRecorder* r = bitmap.Canvas().Recorder()) [[unlikely]] r->ClipboardCall(bitmap.Canvas(), "Assign");
     if (bitmap.Empty()) {
         cb->clear(QClipboard::Clipboard);
         return;
@@ -220,8 +221,14 @@ void TClipboard::AssignTo(TBitmap& bitmap) const {
         try {
             const QByteArray bytes = md->data(f);
             // Decoded into `bitmap` only when whole: it is unchanged by a failure.
-            DecodeImageOffer(f.toStdString(), reinterpret_cast<const uint8_t*>(bytes.constData()),
-                             static_cast<size_t>(bytes.size()), bitmap);
+            {
+                // The pixels are recorded as they arrive, not how the offer was read.
+                const TCallsMuted decoding(bitmap.Canvas().Recorder());
+                DecodeImageOffer(f.toStdString(), reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                 static_cast<size_t>(bytes.size()), bitmap);
+            }
+            if (TCanvasRecorder* r = bitmap.Canvas().Recorder()) [[unlikely]]
+                if (r->BitmapCall(bitmap.Canvas(), "Assign", TCallWord{"Clipboard"})) r->Result(TCallPixels{bitmap.Surface()});
             return;
         } catch (const Exception&) {
             if (!firstError) firstError = std::current_exception();

@@ -81,6 +81,9 @@ void TControl::UpdateBounds(int left, int top, int width, int height, bool fromW
     if (parent_ && visible_) parent_->InvalidateRect(oldBounds);
     if (resized) {
         if (screen_) {
+            if (TCanvasRecorder* r = screen_->Canvas().Recorder()) [[unlikely]]
+                r->PlatformResize(screen_->Canvas(), ClientWidth(), ClientHeight(), color_,
+                                  TCanvasRecorder::Intern(Name() + ".SetBounds"));
             screen_->Resize(ClientWidth(), ClientHeight(), PixelOf(ColorToRGB(color_)));
             Invalidate();
         }
@@ -262,9 +265,9 @@ void TControl::Repaint() {
     widget_->repaint();
 }
 
-void TControl::PaintControl(const TRect& clip) {
-    FillSurfaceRect(screen_->Surface(), clip, PixelOf(ColorToRGB(color_)));
-}
+void TControl::PaintControl(const TRect& clip) { FillCanvasSurface(screen_->Canvas(), clip, color_); }
+
+const char* TControl::PaintName() const { return TCanvasRecorder::Intern(Name() + ".Paint"); }
 
 namespace {
 TShiftState HeldState(TMouseButton b) { return b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle; }

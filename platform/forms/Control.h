@@ -134,6 +134,8 @@ protected:
     // erase the background where the platform would, then draw the control's own look and run
     // its paint handler. The base erases in the control's colour.
     virtual void PaintControl(const TRect& clip);
+    // The paint's name in the record of canvas calls: the paint handler's, else "Name.Paint".
+    virtual const char* PaintName() const;
 
     // Hooks for derived controls.
     virtual void ColorChanged();

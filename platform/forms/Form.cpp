@@ -111,6 +111,8 @@ void TForm::Resize() {
 
 void TForm::CaptionChanged() { Widget()->setWindowTitle(QString::fromStdString(Caption())); }
 
+const char* TForm::PaintName() const { return OnPaint.Name() ? OnPaint.Name() : TControl::PaintName(); }
+
 void TForm::PaintControl(const TRect& clip) {
     TControl::PaintControl(clip);
     if (OnPaint) OnPaint(this);

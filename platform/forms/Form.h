@@ -48,6 +48,7 @@ public:
 
 protected:
     void PaintControl(const TRect& clip) override;
+    const char* PaintName() const override;
     void CaptionChanged() override;
 
 private:

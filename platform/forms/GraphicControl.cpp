@@ -66,6 +66,6 @@ void TGraphicControl::FocusChanged(bool, TFocusCause) {
 void TGraphicControl::PaintControl(const TRect& clip) {
     // A graphic control has no background of its own: its parent's shows under it.
     const TColor under = Parent() ? Parent()->Color() : Color();
-    FillSurfaceRect(*Canvas()->Surface(), clip, PixelOf(ColorToRGB(under)));
+    FillCanvasSurface(*Canvas(), clip, under);
     Paint();
 }

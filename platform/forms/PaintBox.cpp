@@ -49,6 +49,8 @@ TPaintBox::TPaintBox(TComponent* owner) : TGraphicControl(owner) {
     SetBounds(0, 0, 105, 105);
 }
 
+const char* TPaintBox::PaintName() const { return OnPaint.Name() ? OnPaint.Name() : TControl::PaintName(); }
+
 void TPaintBox::Paint() {
     TCanvas* c = Canvas();
     c->Font.Assign(Font());

@@ -38,6 +38,7 @@ public:
 
 protected:
     void Paint() override;
+    const char* PaintName() const override;
     void BoundsChanged() override;
     void FocusChanged(bool focused, TFocusCause cause) override;
     bool KeyPressed(WORD key, TShiftState shift, bool repeat) override;

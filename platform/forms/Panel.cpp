@@ -32,8 +32,8 @@ namespace {
 //   T . . B
 //   B B B B
 // Only pixels inside `clip` change.
-void Frame3D(TSurface& s, const TRect& clip, TRect& r, uint32_t topLeft, uint32_t bottomRight, int width) {
-    auto fill = [&](const TRect& part, uint32_t px) { FillSurfaceRect(s, IntersectRect(part, clip), px); };
+void Frame3D(TCanvas& s, const TRect& clip, TRect& r, TColor topLeft, TColor bottomRight, int width) {
+    auto fill = [&](const TRect& part, TColor colour) { FillCanvasSurface(s, IntersectRect(part, clip), colour); };
     for (int i = 0; i < width && !IsRectEmpty(r); ++i) {
         const int right = r.Right - 1, bottom = r.Bottom - 1;
         fill({r.Left, r.Top, right, r.Top + 1}, topLeft);
@@ -44,9 +44,9 @@ void Frame3D(TSurface& s, const TRect& clip, TRect& r, uint32_t topLeft, uint32_
     }
 }
 
-void Bevel(TSurface& s, const TRect& clip, TRect& r, TPanelBevel b, int width) {
+void Bevel(TCanvas& s, const TRect& clip, TRect& r, TPanelBevel b, int width) {
     if (b == bvNone) return;
-    const uint32_t light = PixelOf(ColorToRGB(clBtnHighlight)), dark = PixelOf(ColorToRGB(clBtnShadow));
+    const TColor light = clBtnHighlight, dark = clBtnShadow;
     if (b == bvRaised) Frame3D(s, clip, r, light, dark, width);
     else Frame3D(s, clip, r, dark, light, width);
 }
@@ -54,14 +54,12 @@ void Bevel(TSurface& s, const TRect& clip, TRect& r, TPanelBevel b, int width) {
 
 void TPanel::PaintControl(const TRect& clip) {
     TCanvas& c = *Canvas();
-    TSurface& s = *c.Surface();
-    const uint32_t face = PixelOf(ColorToRGB(Color()));
     TRect r = ClientRect();
-    Bevel(s, clip, r, bevelOuter_, bevelWidth_);
+    Bevel(c, clip, r, bevelOuter_, bevelWidth_);
     // The border between the bevels is face: fill inside the outer bevel, then bevel again.
-    FillSurfaceRect(s, IntersectRect(r, clip), face);
+    FillCanvasSurface(c, IntersectRect(r, clip), Color());
     r = {r.Left + borderWidth_, r.Top + borderWidth_, r.Right - borderWidth_, r.Bottom - borderWidth_};
-    Bevel(s, clip, r, bevelInner_, bevelWidth_);
+    Bevel(c, clip, r, bevelInner_, bevelWidth_);
     if (!Caption().empty()) {
         // The caption centred in the area inside the bevels, on the face.
         const TBrush brush = c.Brush;

@@ -10,16 +10,37 @@ constexpr uint64_t kMaxPixels = uint64_t{1} << 28;
 // A picture's text starts black, not in the desktop's text colour: a drawing looks the same
 // under every theme, and a dark theme's light text would vanish on its white. (Set before the
 // canvas has a name, so no recorder sees it.)
-TBitmap::TBitmap() : canvas_(&surface_) { canvas_.Font.SetColor(clBlack); }
+TBitmap::TBitmap() : canvas_(&surface_) {
+    canvas_.bitmap_ = this;
+    canvas_.Font.SetColor(clBlack);
+}
 
 TBitmap::TBitmap(const std::string& name) : TBitmap() { canvas_.SetName(name); }
 
 void TBitmap::SetSize(int w, int h) {
+    if (canvas_.Recorder()) [[unlikely]] canvas_.Recorder()->BitmapCall(canvas_, "SetSize", w, h);
     if (w < 0) w = 0;
     if (h < 0) h = 0;
     if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > kMaxPixels)
         throw EOutOfResources("Not enough storage is available to process this command");
     surface_.Resize(w, h, PixelOf(clWhite));
+}
+
+void TBitmap::SetTransparent(bool t) {
+    if (canvas_.Recorder()) [[unlikely]] canvas_.Recorder()->BitmapProperty(canvas_, "Transparent", t);
+    transparent_ = t;
+}
+
+void TBitmap::SetTransparentColor(TColor c) {
+    if (canvas_.Recorder()) [[unlikely]] canvas_.Recorder()->BitmapProperty(canvas_, "TransparentColor", TCallColour{c});
+    transparentColor_ = c;
+    transparentMode_ = tmFixed;
+}
+
+void TBitmap::SetTransparentMode(TTransparentMode m) {
+    if (canvas_.Recorder()) [[unlikely]]
+        canvas_.Recorder()->BitmapProperty(canvas_, "TransparentMode", TCallWord{m == tmFixed ? "tmFixed" : "tmAuto"});
+    transparentMode_ = m;
 }
 
 uint32_t* TBitmap::ScanLine(int row) {

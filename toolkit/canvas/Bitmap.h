@@ -47,13 +47,13 @@ public:
     const TSurface& Surface() const { return surface_; }
 
     bool Transparent() const { return transparent_; }
-    void SetTransparent(bool t) { transparent_ = t; }
+    void SetTransparent(bool t);
     // The fixed colour, or in automatic mode the colour of the bottom-left pixel.
     TColor TransparentColor() const;
     // Fixes the transparent colour (the mode becomes tmFixed).
-    void SetTransparentColor(TColor c) { transparentColor_ = c; transparentMode_ = tmFixed; }
+    void SetTransparentColor(TColor c);
     TTransparentMode TransparentMode() const { return transparentMode_; }
-    void SetTransparentMode(TTransparentMode m) { transparentMode_ = m; }
+    void SetTransparentMode(TTransparentMode m);
 
     // Copies image, size and pixel format (the canvas's pen, brush and font stay).
     void Assign(const TBitmap& other);

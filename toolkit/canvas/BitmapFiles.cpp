@@ -60,10 +60,17 @@ std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
 
 void TBitmap::LoadFromFile(const std::string& fileName) {
     const std::vector<uint8_t> bytes = ReadWholeFile(fileName);
-    LoadFromBytes(bytes.data(), bytes.size());
+    ReadBmp(bytes.data(), bytes.size(), *this);
+    // The pixels read are part of the record: the calls can be run again without the file.
+    if (TCanvasRecorder* r = canvas_.Recorder()) [[unlikely]]
+        if (r->BitmapCall(canvas_, "LoadFromFile", fileName)) r->Result(TCallPixels{surface_});
 }
 
-void TBitmap::LoadFromBytes(const uint8_t* data, size_t size) { ReadBmp(data, size, *this); }
+void TBitmap::LoadFromBytes(const uint8_t* data, size_t size) {
+    ReadBmp(data, size, *this);
+    if (TCanvasRecorder* r = canvas_.Recorder()) [[unlikely]]
+        if (r->BitmapCall(canvas_, "LoadFromStream", TCallWord{"bytes"})) r->Result(TCallPixels{surface_});
+}
 
 std::vector<uint8_t> TBitmap::SaveToBytes() const { return WriteBmp(*this); }
 

@@ -1,6 +1,7 @@
 // Formatting of recorded calls; nothing here runs on the drawing path.
 #include "toolkit/canvas/CallFormat.h"
 #include <cstdio>
+#include <cstdint>
 #include "toolkit/canvas/Font.h"
 #include "toolkit/canvas/BrushStyles.h"
 #include "toolkit/canvas/PenStyles.h"
@@ -9,6 +10,7 @@ namespace {
 
 const char* const kPenModes[] = {"pmCopy", "pmXor", "pmNot", "pmNop"};
 const char* const kFillStyles[] = {"fsSurface", "fsBorder"};
+const char* const kAlignments[] = {"taLeftJustify", "taRightJustify", "taCenter"};
 
 template <size_t N>
 std::string EnumText(const char* const (&names)[N], int32_t v) {
@@ -119,12 +121,51 @@ public:
                 }
                 return out + "]";
             }
+            case TCallArgKind::Rects: {
+                std::string out;
+                for (int32_t k = 0; k < a.v[0] && i < g_.args.size(); ++k) {
+                    if (k) out += ", ";
+                    out += Arg(i);
+                }
+                return out;
+            }
+            case TCallArgKind::Alignment: return EnumText(kAlignments, a.v[0]);
+            case TCallArgKind::Size: {
+                std::string out = "(";
+                out += std::to_string(a.v[0]);
+                out += ", ";
+                out += std::to_string(a.v[1]);
+                out += ")";
+                return out;
+            }
+            case TCallArgKind::Word:
+                return a.v[0] >= 0 && static_cast<size_t>(a.v[0]) < g_.strings.size() ? g_.strings[static_cast<size_t>(a.v[0])]
+                                                                                       : "?";
+            case TCallArgKind::Picture: {
+                if (a.v[0] < 0 || static_cast<size_t>(a.v[0]) >= g_.pictures.size()) return "{no pixels}";
+                const TCallPicture& p = g_.pictures[static_cast<size_t>(a.v[0])];
+                std::string out = "{";
+                out += std::to_string(p.width);
+                out += " \u00D7 ";
+                out += std::to_string(p.height);
+                out += " pixels}";
+                return out;
+            }
+            case TCallArgKind::Result: return "";
         }
         return "?";
     }
 
-    // The arguments [from, to) of a record, comma-separated.
+    // Where the arguments of [from, to) end and the result begins (to when there is none).
+    uint32_t ResultAt(uint32_t from, uint32_t to) const {
+        for (uint32_t i = from; i < to; ++i)
+            if (g_.args[i].kind == TCallArgKind::Result) return i;
+        return to;
+    }
+
+    // The arguments [from, to) of a record, comma-separated; a result is left for Returned.
     std::string Args(uint32_t from, uint32_t to) const {
+        to = ResultAt(from, to);
         std::string out;
         for (uint32_t i = from; i < to;) {
             if (!out.empty()) out += ", ";
@@ -133,28 +174,63 @@ public:
         return out;
     }
 
+    // " = value" for a record that has a result, else nothing.
+    std::string Returned(uint32_t from, uint32_t to) const {
+        uint32_t i = ResultAt(from, to);
+        if (i >= to) return {};
+        ++i;
+        std::string out;
+        while (i < to) {
+            out += out.empty() ? " = " : ", ";
+            out += Arg(i);
+        }
+        return out;
+    }
+
     std::string Line(const TCallRecord& r) const {
         const uint32_t from = r.firstArg, to = r.firstArg + r.argCount;
+        const std::string name = r.name;
         switch (r.kind) {
             case TCallKind::Call: {
-                const std::string head = Name(r.canvas, "(unnamed)") + ".Canvas." + r.name;
+                const std::string head = Name(r.canvas, "(unnamed)") + ".Canvas." + name;
                 // A read of a pixel is an index, not a call.
-                if (std::string_view(r.name) == "Pixels") return head + "[" + Args(from, to) + "]";
-                return head + "(" + Args(from, to) + ")";
+                if (name == "Pixels") return head + "[" + Args(from, to) + "]" + Returned(from, to);
+                return head + "(" + Args(from, to) + ")" + Returned(from, to);
             }
-            case TCallKind::Property: {
-                std::string head = Name(r.canvas, "(unnamed)") + ".Canvas." + r.name;
+            case TCallKind::Property:
+            case TCallKind::BitmapProperty: {
+                std::string head = Name(r.canvas, "(unnamed)") + (r.kind == TCallKind::Property ? ".Canvas." : ".") + name;
                 if (r.argCount == 0) return head;
                 // The arguments before the value are indexes: Pixels[10, 20] := clRed.
                 const uint32_t last = LastArg(from, to);
-                if (last > from) head += "[" + Args(from, last) + "]";
+                if (last > from) {
+                    head += '[';
+                    head += Args(from, last);
+                    head += ']';
+                }
                 uint32_t i = last;
                 return head + " := " + Arg(i);
             }
-            case TCallKind::Bitmap: return Name(r.canvas, "(unnamed)") + "." + r.name + "(" + Args(from, to) + ")";
-            case TCallKind::Routine: return std::string(r.name) + "(" + Args(from, to) + ")";
-            case TCallKind::Handler: return r.name;
-            case TCallKind::End: break;
+            case TCallKind::Bitmap:
+                if (name == "Create") return Name(r.canvas, "(unnamed)") + " := TBitmap.Create";
+                return Name(r.canvas, "(unnamed)") + "." + name + "(" + Args(from, to) + ")" + Returned(from, to);
+            case TCallKind::Clipboard: {
+                std::string out = "Clipboard.";
+                out += name;
+                return out + "(" + Args(from, to) + ")";
+            }
+            case TCallKind::Routine:
+            case TCallKind::Procedure: return name + "(" + Args(from, to) + ")";
+            case TCallKind::Handler: return name;
+            case TCallKind::Paint: {
+                // The clip, then the parts of it the paint leaves alone.
+                uint32_t i = from;
+                std::string out = name;
+                if (i < to) out += ", clip " + Arg(i);
+                if (i < to && g_.args[i].kind == TCallArgKind::Rects && g_.args[i].v[0] > 0) out += " less " + Arg(i);
+                return out;
+            }
+            case TCallKind::End: return Returned(from, to);
         }
         return {};
     }
@@ -195,9 +271,14 @@ std::string ColourText(TColor colour) {
         {clHighlight, "clHighlight"}, {clHighlightText, "clHighlightText"},
         {clGrayText, "clGrayText"},   {cl3DDkShadow, "cl3DDkShadow"},
         {cl3DLight, "cl3DLight"}};
-    for (const auto& [value, name] : names)
-        if (value == colour) return name;
     char hex[16];
+    for (const auto& [value, name] : names) {
+        if (value != colour) continue;
+        if (colour >= 0) return name;
+        // A desktop colour: its value on this desktop beside it.
+        std::snprintf(hex, sizeof hex, "$%08X", static_cast<unsigned>(ColorToRGB(colour)));
+        return std::string(name) + " {" + hex + "}";
+    }
     std::snprintf(hex, sizeof hex, "$%08X", static_cast<unsigned>(colour));
     return hex;
 }
@@ -213,15 +294,44 @@ std::vector<TCallLine> FormatCallGroup(const TCallGroup& group, int runs) {
     std::vector<TCallLine> lines;
     lines.reserve(group.records.size() + 2);
     lines.push_back({0, true, false, CallHeading(group.handler, runs)});
+    size_t first = 0, last = group.records.size();
+    // A paint the platform ran on its own is the group: its line is the heading.
+    if (last >= 2 && group.records[0].kind == TCallKind::Paint && group.records[last - 1].kind == TCallKind::End) {
+        int open = 0;
+        size_t end = 0;
+        for (size_t k = 0; k < last; ++k) {
+            const TCallKind kind = group.records[k].kind;
+            if (kind == TCallKind::Routine || kind == TCallKind::Handler || kind == TCallKind::Paint) ++open;
+            else if (kind == TCallKind::End && --open == 0) {
+                end = k;
+                break;
+            }
+        }
+        if (end == last - 1) {
+            lines[0].text = CallHeading(w.Line(group.records[0]).c_str(), runs);
+            first = 1;
+            --last;
+        }
+    }
     int depth = 1;
-    for (const TCallRecord& r : group.records) {
+    // The line of each open scope, innermost last: a routine's result goes on it.
+    std::vector<size_t> scopes;
+    for (size_t k = first; k < last; ++k) {
+        const TCallRecord& r = group.records[k];
         if (r.kind == TCallKind::End) {
             if (depth > 1) --depth;
+            if (!scopes.empty()) {
+                lines[scopes.back()].text += w.Line(r);
+                scopes.pop_back();
+            }
             continue;
         }
-        const bool scope = r.kind == TCallKind::Routine || r.kind == TCallKind::Handler;
+        const bool scope = r.kind == TCallKind::Routine || r.kind == TCallKind::Handler || r.kind == TCallKind::Paint;
         lines.push_back({depth, scope, r.kind == TCallKind::Routine, w.Line(r)});
-        if (scope) ++depth;
+        if (scope) {
+            ++depth;
+            scopes.push_back(lines.size() - 1);
+        }
     }
     if (group.dropped)
         lines.push_back({1, false, false, "\u2026 " + std::to_string(group.dropped) + " more calls not recorded"});
@@ -268,15 +378,18 @@ std::string TraceText(const std::vector<TCallLine>& lines, size_t shownPerScope)
     return out;
 }
 
-int TCallRunCounter::Next(const TCallGroup& group) {
-    if (serial_ != 0 && group.serial != serial_ + 1) runs_ = 0;
-    serial_ = group.serial;
-    return Next(group.handler);
-}
-
 int TCallRunCounter::Next(const char* handler) {
     const std::string name = handler ? handler : "";
     if (runs_ > 0 && name == last_) return ++runs_;
+    last_ = name;
+    return runs_ = 1;
+}
+
+int TCallRunCounter::Next(const TCallGroup& group) {
+    const std::string name = group.handler ? group.handler : "";
+    const bool inARow = runs_ > 0 && name == last_ && group.serial == serial_ + 1;
+    serial_ = group.serial;
+    if (inARow) return ++runs_;
     last_ = name;
     return runs_ = 1;
 }

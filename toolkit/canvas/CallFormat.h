@@ -13,6 +13,7 @@
 //       frmTinker.Canvas.Pen.Width := 1
 //       ...
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 #include "toolkit/canvas/CanvasRecorder.h"
@@ -31,18 +32,19 @@ std::string CallHeading(const char* handler, int runs);
 // The heading and every call of a group, in order.
 std::vector<TCallLine> FormatCallGroup(const TCallGroup& group, int runs);
 
-// The trace's text of formatted lines: two spaces of indent a level, one line each; inside each
-// routine or nested handler the lines past the first `shownPerScope` are summarised as
-// "… N more".
-std::string TraceText(const std::vector<TCallLine>& lines, size_t shownPerScope = 20);
+// The trace's text of formatted lines: two spaces of indent a level, one line each. Every line
+// is written unless `shownPerScope` is given: then inside each routine or nested handler the
+// lines past the first `shownPerScope` are summarised as "… N more".
+std::string TraceText(const std::vector<TCallLine>& lines, size_t shownPerScope = SIZE_MAX);
 
-// A colour as code names it: clRed, clBtnFace, else its value in hex ($00FF8000).
+// A colour as code names it: clRed, a desktop colour with its value on this desktop
+// (clBtnFace {$00F0F0F0}), else its value in hex ($00FF8000).
 std::string ColourText(TColor colour);
 
 // Counts runs of the same handler in a row.
 class TCallRunCounter {
 public:
-    // The run count of the handler's group that just finished.
+    // The run count of the handler's group that just finished, by name alone.
     int Next(const char* handler);
     // The same for a finished group: runs are in a row only while no other group (even one
     // that recorded nothing: a press or a release that drew nothing) began between them.

@@ -27,6 +27,12 @@ enum class TCallArgKind : uint8_t {
     Charset,
     TextFormat,  // DT_ flags of DrawText
     Points,      // the count of the Point arguments that follow
+    Rects,       // the count of the Rect arguments that follow
+    Alignment,   // the alignment of a text block (taLeftJustify, taRightJustify, taCenter)
+    Size,        // a width and a height: (12, 13)
+    Word,        // a string of the record's group written as it is (a name: Clipboard)
+    Picture,     // a picture of the group (TCallGroup::pictures) by its index
+    Result,      // what follows is the call's result, written beside it: "= (12, 13)"
 };
 
 struct TCallLink {

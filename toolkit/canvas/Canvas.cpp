@@ -22,9 +22,10 @@ void TCanvas::Changed(TChangeRegion region) {
 }
 
 TColor TCanvas::Pixel(int x, int y) const {
-    if (recorder_) [[unlikely]] recorder_->Call(*this, "Pixels", x, y);
-    if (!surface_ || !PtInRect(surface_->Bounds(), {x, y})) return -1;
-    return ColorOf(surface_->ScanLine(y)[x]);
+    const bool recorded = recorder_ && recorder_->Call(*this, "Pixels", x, y);
+    const TColor c = !surface_ || !PtInRect(surface_->Bounds(), {x, y}) ? -1 : ColorOf(surface_->ScanLine(y)[x]);
+    if (recorded) [[unlikely]] recorder_->Result(TCallColour{c});
+    return c;
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {

@@ -110,8 +110,12 @@ public:
     void Changed(const TRect& r);
     void Changed(TChangeRegion region);
 
+    // The bitmap that holds the canvas; null for a control's canvas.
+    const TBitmap* Bitmap() const { return bitmap_; }
+
 private:
     friend class TCanvasRecorder;
+    friend class TBitmap;
     // Attaches the recorder (or none) to the canvas and to its pen, brush and font.
     void Watch(TCanvasRecorder* recorder);
 
@@ -120,6 +124,7 @@ private:
     bool clipped_ = false;
     std::string name_;
     TCanvasRecorder* recorder_ = nullptr;
+    const TBitmap* bitmap_ = nullptr;
     bool named_ = false;
 };
 

@@ -191,14 +191,17 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
 }
 
 TSize TCanvas::TextExtent(const std::string& text) const {
-    if (recorder_) [[unlikely]] recorder_->Call(*this, "TextExtent", text);
+    const bool recorded = recorder_ && recorder_->Call(*this, "TextExtent", text);
     const std::shared_ptr<Face> face = fontengine::FaceFor(Font);
     const std::u32string chars = fontengine::DecodeText(text, fontengine::IsSymbolFont(Font));
-    return {Clamp32(face->Width(chars)), face->LineHeight()};
+    const TSize size{Clamp32(face->Width(chars)), face->LineHeight()};
+    if (recorded) [[unlikely]] recorder_->Result(size);
+    return size;
 }
 
 int DrawText(TCanvas& canvas, const std::string& text, TRect& rect, unsigned format) {
-    if (TCanvasRecorder* r = canvas.Recorder()) [[unlikely]] r->Call(canvas, "DrawText", text, rect, TCallTextFormat{format});
+    TCanvasRecorder* const r = canvas.Recorder();
+    const bool recorded = r && r->Call(canvas, "DrawText", text, rect, TCallTextFormat{format});
     const std::shared_ptr<Face> face = fontengine::FaceFor(canvas.Font);
     std::vector<BlockLine> lines = SplitBlock(fontengine::DecodeText(text, fontengine::IsSymbolFont(canvas.Font)),
                                               (format & DT_SINGLELINE) != 0, (format & DT_NOPREFIX) != 0);
@@ -213,6 +216,8 @@ int DrawText(TCanvas& canvas, const std::string& text, TRect& rect, unsigned for
     if (format & DT_CALCRECT) {
         rect.Right = Clamp32(int64_t{rect.Left} + widest);
         rect.Bottom = Clamp32(int64_t{rect.Top} + height);
+        // The measured box is what the call gives back.
+        if (recorded) [[unlikely]] r->Result(rect);
         return Clamp32(height);
     }
 

@@ -33,6 +33,12 @@ void FillSurfaceRect(TSurface& s, const TRect& r, uint32_t px) {
     for (int y = c.Top; y < c.Bottom; ++y) std::fill(s.ScanLine(y) + c.Left, s.ScanLine(y) + c.Right, px);
 }
 
+void FillCanvasSurface(TCanvas& canvas, const TRect& r, TColor colour) {
+    if (IsRectEmpty(r)) return;
+    if (TCanvasRecorder* rec = canvas.Recorder()) [[unlikely]] rec->PlatformFill(canvas, r, colour);
+    FillSurfaceRect(*canvas.Surface(), r, PixelOf(ColorToRGB(colour)));
+}
+
 void ApplyEditPalette(QWidget* w, TColor color, TColor textColor) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Base, ToQColor(color));
@@ -99,12 +105,16 @@ void TPlatformBridge::Shown(TControl* c) {
     }
 }
 
+const char* TPlatformBridge::PaintNameIfRecorded(TControl* c) {
+    return c->screen_->Canvas().Recorder() ? c->PaintName() : nullptr;
+}
+
 std::function<void(const TRect& clip)> TPlatformBridge::PlatformPaintOf(TControl* c) {
     return [c](const TRect& clip) { Application->Dispatch([&] { c->PaintControl(clip); }); };
 }
 
 void TPlatformBridge::Paint(TControl* c, QWidget*, QPaintEvent* e) {
-    TScreen::Instance().PaintEvent(*c->screen_, e->region(), PlatformPaintOf(c));
+    TScreen::Instance().PaintEvent(*c->screen_, e->region(), PlatformPaintOf(c), PaintNameIfRecorded(c));
 }
 
 namespace {
@@ -259,7 +269,7 @@ void TPlatformBridge::FlushPaints(TControl* c) {
         TScreen& screen = TScreen::Instance();
         const QRegion due = screen.TakeInvalid(*s);
         if (!due.isEmpty()) {
-            screen.RunPlatformPaint(*s, due, PlatformPaintOf(c));
+            screen.RunPlatformPaint(*s, due, PlatformPaintOf(c), PaintNameIfRecorded(c));
             c->widget_->update(due);
         }
     }

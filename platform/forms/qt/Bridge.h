@@ -33,6 +33,9 @@ inline TRect ToTRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.w
 void ApplyEditPalette(QWidget* w, TColor color, TColor textColor);
 // Fills r (clipped to the surface) with one pixel value.
 void FillSurfaceRect(TSurface& s, const TRect& r, uint32_t px);
+// The platform's own fill of r on a control's canvas in `colour` (a face, a bevel): the same
+// fill, and one FillSurface line in the record of canvas calls while the canvas is watched.
+void FillCanvasSurface(TCanvas& canvas, const TRect& r, TColor colour);
 
 // The shift state of an input event; key events carry the modifier keys only.
 TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
@@ -71,6 +74,8 @@ public:
 private:
     // The control's own paint (PaintControl) through the dispatch point, for the screen.
     static std::function<void(const TRect& clip)> PlatformPaintOf(TControl* c);
+    // The control's paint as the record of canvas calls names it, while its canvas is watched.
+    static const char* PaintNameIfRecorded(TControl* c);
 };
 
 // Links a bridge widget to its control; cleared before the control deletes the widget.

@@ -252,7 +252,8 @@ QRegion TScreen::TakeInvalid(TScreenCanvas& s) {
     return due;
 }
 
-void TScreen::RunPlatformPaint(TScreenCanvas& s, const QRegion& due, const std::function<void(const TRect& clip)>& paint) {
+void TScreen::RunPlatformPaint(TScreenCanvas& s, const QRegion& due, const std::function<void(const TRect& clip)>& paint,
+                               const char* paintName) {
     s.invalid_ -= due;
     const QRect box = due.boundingRect();
     const TRect clip{box.left(), box.top(), box.left() + box.width(), box.top() + box.height()};
@@ -280,13 +281,20 @@ void TScreen::RunPlatformPaint(TScreenCanvas& s, const QRegion& due, const std::
     }
     s.platformPaint_ = true;
     s.canvas_.SetClipRect(clip);
-    {
-        // The erase and the control's own look are the platform's: only a paint handler's calls
-        // are recorded.
-        const TCallsMuted platformOwn(s.canvas_.Recorder());
-        paint(clip);
-        s.canvas_.ResetClipRect();
+    // The paint is recorded with its clip and the parts it leaves alone, the platform's own
+    // drawing (the erase, a panel's bevels) and the paint handler's calls beneath it.
+    TCanvasRecorder* const recorder = s.canvas_.Recorder();
+    if (recorder) [[unlikely]] {
+        std::vector<TRect> keptRects;
+        for (const TKept& part : kept)
+            keptRects.push_back({part.rect.left(), part.rect.top(), part.rect.left() + part.rect.width(),
+                                 part.rect.top() + part.rect.height()});
+        recorder->BeginPaint(s.canvas_, paintName ? paintName : "Paint", clip,
+                             {keptRects.data(), static_cast<int>(keptRects.size())});
     }
+    paint(clip);
+    if (recorder && TCanvasRecorder::Active() == recorder) [[unlikely]] recorder->EndPaint();
+    s.canvas_.ResetClipRect();
     s.platformPaint_ = false;
     // A paint handler that resized the control replaced the surface, and all of it is due.
     if (surface.Width() == width && surface.Height() == height) {
@@ -298,9 +306,10 @@ void TScreen::RunPlatformPaint(TScreenCanvas& s, const QRegion& due, const std::
     }
 }
 
-void TScreen::PaintEvent(TScreenCanvas& s, const QRegion& region, const std::function<void(const TRect& clip)>& paint) {
+void TScreen::PaintEvent(TScreenCanvas& s, const QRegion& region, const std::function<void(const TRect& clip)>& paint,
+                         const char* paintName) {
     const QRegion due = s.invalid_ & region;
-    if (!due.isEmpty()) RunPlatformPaint(s, due, paint);
+    if (!due.isEmpty()) RunPlatformPaint(s, due, paint, paintName);
     if (s.image_.isNull()) return;
     // Copy only the dirty rectangles from the surface.
     QPainter painter(s.Widget());

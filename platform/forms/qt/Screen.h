@@ -98,10 +98,14 @@ public:
     // The platform's paint of `due` (part of s's invalid region, which loses it): `paint` runs
     // once, with the canvas clipped to the bounding box of `due`, and the surface changes only
     // inside `due`. Its drawing is not noted: the whole part is copied to the screen anyway.
-    void RunPlatformPaint(TScreenCanvas& s, const QRegion& due, const std::function<void(const TRect& clip)>& paint);
+    // While calls are recorded, the paint is a scope named `paintName` (the control's paint,
+    // TControl::PaintName) with its clip and the parts it leaves alone.
+    void RunPlatformPaint(TScreenCanvas& s, const QRegion& due, const std::function<void(const TRect& clip)>& paint,
+                          const char* paintName = nullptr);
     // A paint event of s's widget over `region`: the platform's paint of what is due there
     // first, then the region copied from the surface.
-    void PaintEvent(TScreenCanvas& s, const QRegion& region, const std::function<void(const TRect& clip)>& paint);
+    void PaintEvent(TScreenCanvas& s, const QRegion& region, const std::function<void(const TRect& clip)>& paint,
+                    const char* paintName = nullptr);
 
     // Held while a paint event of one of our widgets runs (the backing store is Qt's then).
     class TWidgetPaint {
