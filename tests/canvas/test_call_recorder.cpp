@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "tests/support/CallsRecording.h"
@@ -14,6 +16,21 @@ namespace {
 using callstest::CallsRecording;
 using callstest::Joined;
 using Lines = std::vector<std::string>;
+
+std::string Hex(TColor c) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "$%08X", static_cast<unsigned>(c));
+    return hex;
+}
+
+// The box of "x" in the default font of the given height, measured on an unwatched canvas.
+TSize MeasuredX(int height) {
+    TBitmap b;
+    b.Canvas().Font.SetHeight(height);
+    TRect r{0, 0, 0, 0};
+    DrawText(b.Canvas(), "x", r, DT_CALCRECT);
+    return {r.Right, r.Bottom};
+}
 
 struct CallCase {
     const char* what;
@@ -46,8 +63,8 @@ const CallCase kCalls[] = {
      {"bmpDrawing.Canvas.Pen.Color := $00FF8000"}},
     {"pen width and style", [](TBitmap& b, TBitmap&) { b.Canvas().Pen.SetWidth(3); b.Canvas().Pen.SetStyle(psDashDot); },
      {"bmpDrawing.Canvas.Pen.Width := 3", "bmpDrawing.Canvas.Pen.Style := psDashDot"}},
-    {"brush colour, system colour", [](TBitmap& b, TBitmap&) { b.Canvas().Brush.SetColor(clBtnFace); },
-     {"bmpDrawing.Canvas.Brush.Color := clBtnFace"}},
+    {"brush colour, a desktop colour with its value", [](TBitmap& b, TBitmap&) { b.Canvas().Brush.SetColor(clBtnFace); },
+     {"bmpDrawing.Canvas.Brush.Color := clBtnFace {" + Hex(ColorToRGB(clBtnFace)) + "}"}},
     {"brush style", [](TBitmap& b, TBitmap&) { b.Canvas().Brush.SetStyle(bsClear); }, {"bmpDrawing.Canvas.Brush.Style := bsClear"}},
     {"brush pattern and none", [](TBitmap& b, TBitmap& o) { b.Canvas().Brush.SetBitmap(&o); b.Canvas().Brush.SetBitmap(nullptr); },
      {"bmpDrawing.Canvas.Brush.Bitmap := bmpPattern", "bmpDrawing.Canvas.Brush.Bitmap := nil"}},
@@ -96,17 +113,16 @@ const CallCase kCalls[] = {
          b.Canvas().SetPixel(1, 2, clRed);
          (void)b.Canvas().Pixel(1, 2);
      },
-     {"bmpDrawing.Canvas.Pixels[1, 2] := clRed", "bmpDrawing.Canvas.Pixels[1, 2]"}},
+     {"bmpDrawing.Canvas.Pixels[1, 2] := clRed", "bmpDrawing.Canvas.Pixels[1, 2] = clRed"}},
     {"focus rectangle", [](TBitmap& b, TBitmap&) { b.Canvas().DrawFocusRect(Rect(104, 50, 300, 200)); },
      {"bmpDrawing.Canvas.DrawFocusRect(Rect(104, 50, 300, 200))"}},
     {"text, quotes doubled, line breaks as character codes", [](TBitmap& b, TBitmap&) {
          b.Canvas().TextOut(10, 20, "It's");
          b.Canvas().TextOut(0, 0, "one\r\ntwo");
          b.Canvas().TextOut(0, 0, "");
-         (void)b.Canvas().TextWidth("ab");
      },
      {"bmpDrawing.Canvas.TextOut(10, 20, 'It''s')", "bmpDrawing.Canvas.TextOut(0, 0, 'one'#13#10'two')",
-      "bmpDrawing.Canvas.TextOut(0, 0, '')", "bmpDrawing.Canvas.TextExtent('ab')"}},
+      "bmpDrawing.Canvas.TextOut(0, 0, '')"}},
     {"the text routine", [](TBitmap& b, TBitmap&) {
          TRect r{0, 0, 30, 20};
          DrawText(b.Canvas(), "x", r, DT_NOCLIP | DT_CENTER);
@@ -162,6 +178,32 @@ const CallCase kCalls[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Calls, CanvasCallsTest, ::testing::ValuesIn(kCalls));
 
+// What a call gives back is written beside it: the extent of a text, the box a measure gives.
+TEST(CanvasCalls, ResultsStandBesideTheirCalls) {
+    TBitmap plain;
+    const TSize ab = plain.Canvas().TextExtent("ab");
+    CallsRecording rec;
+    TBitmap b("bmpDrawing");
+    const Lines lines = rec.Run("Handler", [&] {
+        (void)b.Canvas().TextWidth("ab");
+        TRect r{5, 6, 0, 0};
+        DrawText(b.Canvas(), "x", r, DT_CALCRECT);
+        b.Canvas().Font.SetHeight(-20);
+        TRect big{0, 0, 0, 0};
+        DrawText(b.Canvas(), "x", big, DT_CALCRECT);
+    });
+    const TSize x11 = MeasuredX(-11), x20 = MeasuredX(-20);
+    EXPECT_NE(x11, x20);
+    EXPECT_EQ(lines, (Lines{"Handler",
+                            "  bmpDrawing.Canvas.TextExtent('ab') = (" + std::to_string(ab.cx) + ", " + std::to_string(ab.cy) + ")",
+                            "  bmpDrawing.Canvas.DrawText('x', Rect(5, 6, 0, 0), DT_CALCRECT) = Rect(5, 6, " +
+                                std::to_string(5 + x11.cx) + ", " + std::to_string(6 + x11.cy) + ")",
+                            "  bmpDrawing.Canvas.Font.Height := -20",
+                            "  bmpDrawing.Canvas.DrawText('x', Rect(0, 0, 0, 0), DT_CALCRECT) = Rect(0, 0, " +
+                                std::to_string(x20.cx) + ", " + std::to_string(x20.cy) + ")"}))
+        << Joined(lines);
+}
+
 TEST(CanvasCalls, RecordingDoesNotChangeWhatIsDrawn) {
     auto draw = [](TBitmap& b) {
         TCanvas& c = b.Canvas();
@@ -189,6 +231,7 @@ TEST(CanvasCalls, OnlyNamedCanvasesInsideAHandlersRunAreRecorded) {
     TBitmap named("bmpDrawing"), unnamed;
     named.SetSize(10, 10);
     unnamed.SetSize(10, 10);
+    rec.Reset();  // the named bitmap's introduction
     named.Canvas().Rectangle(0, 0, 5, 5);  // outside any handler
     EXPECT_EQ(rec.groups, 0);
     rec.Run("Handler", [&] { unnamed.Canvas().Rectangle(0, 0, 5, 5); });
@@ -207,6 +250,7 @@ TEST(CanvasCalls, CanvasesAreWatchedOnlyWhileTheRecorderRuns) {
         EXPECT_EQ(after.Canvas().Recorder(), &rec.recorder);
         EXPECT_EQ(TCanvasRecorder::Active(), &rec.recorder);
         rec.recorder.Stop();
+        rec.Reset();
         EXPECT_EQ(after.Canvas().Recorder(), nullptr);
         EXPECT_EQ(TCanvasRecorder::Active(), nullptr);
         rec.Run("Handler", [&] { after.Canvas().Pen.SetColor(clRed); });
@@ -228,8 +272,9 @@ TEST(CanvasCalls, ABitmapFreedDuringTheRunKeepsItsNameInTheRecord) {
         another->SetSize(4, 4);
         drawing.Canvas().Draw(2, 2, *another);
     });
-    EXPECT_EQ(lines, (Lines{"btnPasteClick", "  bmpDrawing.Canvas.Draw(1, 1, piece)",
-                            "  bmpDrawing.Canvas.Draw(2, 2, bmpPickup)"}));
+    EXPECT_EQ(lines, (Lines{"btnPasteClick", "  piece := TBitmap.Create", "  piece.SetSize(4, 4)",
+                            "  bmpDrawing.Canvas.Draw(1, 1, piece)", "  bmpPickup := TBitmap.Create",
+                            "  bmpPickup.SetSize(4, 4)", "  bmpDrawing.Canvas.Draw(2, 2, bmpPickup)"}));
 }
 
 TEST(CanvasCalls, RoutinesAndNestedHandlersFoldTheirCallsBeneathThem) {
@@ -272,9 +317,9 @@ TEST(CanvasCalls, MutedBookkeepingIsLeftOut) {
     EXPECT_EQ(lines, (Lines{"Handler", "  bmpDrawing.Canvas.Pen.Color := clRed"}));
 }
 
-// The trace shows 20 lines of a scope, then how many more it has; the handler's own calls are
-// all shown.
-TEST(CallTraceText, LongScopesAreSummarisedPastTwenty) {
+// The trace carries every line of a routine; with a limit it shows that many lines of each
+// scope, then how many more it has, and the handler's own calls all.
+TEST(CallTraceText, RoutinesAreWholeUnlessALimitIsAsked) {
     struct Case {
         int inner;       // calls inside the routine
         int own;         // calls of the handler after it
@@ -286,10 +331,16 @@ TEST(CallTraceText, LongScopesAreSummarisedPastTwenty) {
         {21, 0, 23, "    \u2026 1 more"},
         {368, 25, 48, "    \u2026 348 more"},
     };
+    struct LastGroup : TCallSink {
+        TCallGroup group;
+        void GroupDone(const TCallGroup& g) override { group = g; }
+    };
     for (const Case& c : cases) {
         CallsRecording rec;
+        LastGroup last;
+        rec.recorder.AddSink(&last);
         TBitmap b("bmpDrawing");
-        const Lines lines = rec.Run("btnGraduClearClick", [&] {
+        const Lines whole = rec.Run("btnGraduClearClick", [&] {
             {
                 const TCallScope routine(b.Canvas(), "GradientFill", b.Canvas(), Rect(0, 0, 9, 9),
                                          TCallColour{clRed}, TCallColour{clBlue}, false);
@@ -297,6 +348,12 @@ TEST(CallTraceText, LongScopesAreSummarisedPastTwenty) {
             }
             for (int i = 0; i < c.own; ++i) b.Canvas().MoveTo(i, 1);
         });
+        rec.recorder.RemoveSink(&last);
+        EXPECT_EQ(whole.size(), static_cast<size_t>(2 + c.inner + c.own));
+        EXPECT_EQ(whole[1 + static_cast<size_t>(c.inner)], "    bmpDrawing.Canvas.LineTo(" + std::to_string(c.inner - 1) + ", 0)");
+        std::istringstream text(TraceText(FormatCallGroup(last.group, 1), 20));
+        Lines lines;
+        for (std::string line; std::getline(text, line);) lines.push_back(line);
         ASSERT_EQ(lines.size(), c.lines) << Joined(lines);
         EXPECT_EQ(lines[1], "  GradientFill(bmpDrawing.Canvas, Rect(0, 0, 9, 9), clRed, clBlue, False)");
         EXPECT_EQ(lines[c.lines - 1 - static_cast<size_t>(c.own)], c.last_of_scope) << Joined(lines);
@@ -318,9 +375,14 @@ TEST(CallTraceText, HeadingsCountRunsOfTheSameHandlerInARow) {
 
 TEST(CallTraceText, ColoursByNameOrValue) {
     const std::pair<TColor, const char*> cases[] = {
-        {clBlack, "clBlack"}, {clRed, "clRed"},   {clWhite, "clWhite"}, {clBtnFace, "clBtnFace"},
-        {clWindowText, "clWindowText"}, {RGB(1, 2, 3), "$00030201"}, {static_cast<TColor>(0x80000063), "$80000063"}};
+        {clBlack, "clBlack"}, {clRed, "clRed"},   {clWhite, "clWhite"}, {RGB(1, 2, 3), "$00030201"},
+        {static_cast<TColor>(0x80000063), "$80000063"}};
     for (const auto& [colour, text] : cases) EXPECT_EQ(ColourText(colour), text);
+    // A desktop colour by name with its value on this desktop.
+    SetSystemColor(COLOR_BTNFACE, RGB(0xEF, 0xEE, 0xED));
+    EXPECT_EQ(ColourText(clBtnFace), "clBtnFace {$00EDEEEF}");
+    SetSystemColor(COLOR_BTNFACE, RGB(240, 240, 240));
+    EXPECT_EQ(ColourText(clWindowText), "clWindowText {" + Hex(ColorToRGB(clWindowText)) + "}");
 }
 
 TEST(CallTraceText, ARunBeyondTheGroupLimitCountsWhatItLeftOut) {

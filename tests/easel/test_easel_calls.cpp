@@ -2,6 +2,8 @@
 // trace show them: real mouse input on the offscreen platform, the lines of each gesture
 // compared whole.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 #include "tests/easel/EaselTest.h"
@@ -13,6 +15,16 @@ using namespace easeltest;
 using callstest::CallsRecording;
 using callstest::Joined;
 using Lines = std::vector<std::string>;
+
+// The lines with the value of the desktop's face colour for $BTNFACE, as the trace writes it
+// beside the colour's name (the desktop's palette is read when the application starts).
+Lines WithDesktopColours(Lines lines) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "$%08X", static_cast<unsigned>(ColorToRGB(clBtnFace)));
+    for (std::string& l : lines)
+        for (size_t at; (at = l.find("$BTNFACE")) != std::string::npos;) l.replace(at, 8, hex);
+    return lines;
+}
 
 // The workbench built while the calls are recorded, so its creation is recorded too.
 class EaselCallsTest : public ::testing::Test {
@@ -39,11 +51,20 @@ protected:
     FormPtr<TfrmEasel> form;
 };
 
-TEST_F(EaselCallsTest, CreationSetsUpTheFeedbackPenAndBrush) {
-    ASSERT_GE(rec.lines.size(), 4u);
-    EXPECT_EQ(Lines(rec.lines.begin(), rec.lines.begin() + 4),
-              (Lines{"FormCreate", "  pntOnScreen.Canvas.Brush.Style := bsClear", "  pntOnScreen.Canvas.Pen.Style := psDot",
-                     "  pntOnScreen.Canvas.Pen.Mode := pmXor"}))
+// The bitmaps made, read (their pixels part of the record) and sized, and the feedback's pen
+// and brush.
+TEST_F(EaselCallsTest, CreationMakesTheBitmapsAndSetsUpTheFeedbackPenAndBrush) {
+    const auto start = std::find(rec.lines.begin(), rec.lines.end(), "FormCreate");
+    ASSERT_LE(start + 14, rec.lines.end()) << Joined(rec.lines);
+    EXPECT_EQ(Lines(start, start + 14),
+              (Lines{"FormCreate", "  bmpLogo := TBitmap.Create",
+                     "  bmpLogo.LoadFromFile('Zub_80x40.bmp') = {80 \u00D7 40 pixels}", "  bmpLogo.Transparent := True",
+                     "  bmpPattern := TBitmap.Create", "  bmpPattern.LoadFromFile('Brush_8x8.bmp') = {8 \u00D7 8 pixels}",
+                     "  bmpUndo := TBitmap.Create", "  bmpDrawing := TBitmap.Create", "  bmpDrawing.Width := 1008",
+                     "  bmpDrawing.Height := 348", "  pntOnScreen.Canvas.Brush.Style := bsClear",
+                     "  pntOnScreen.Canvas.Pen.Style := psDot", "  pntOnScreen.Canvas.Pen.Mode := pmXor",
+                     "frmEasel.Paint, clip Rect(0, 41, 1016, 385) less Rect(0, 44, 255, 385), Rect(256, 44, 441, 385), "
+                     "Rect(442, 44, 627, 385), Rect(628, 44, 813, 385), Rect(814, 44, 1014, 385)"}))
         << Joined(rec.lines);
 }
 
@@ -61,7 +82,7 @@ TEST_P(EaselGestureCallsTest, GiveTheirLines) {
     const Gesture& g = GetParam();
     Select(g.method);
     const Lines lines = During([&] { g.input(box(), *form); });
-    EXPECT_EQ(lines, g.expected) << g.what << "\n" << Joined(lines);
+    EXPECT_EQ(lines, WithDesktopColours(g.expected)) << g.what << "\n" << Joined(lines);
 }
 
 const Gesture kGestures[] = {
@@ -82,7 +103,9 @@ const Gesture kGestures[] = {
       "pntOnScreenMouseUp",
       "  pntOnScreen.Canvas.DrawFocusRect(Rect(104, 50, 300, 200))",
       "  bmpDrawing.Canvas.Rectangle(104, 50, 300, 200)",
-      "  pntOnScreenPaint",
+      "  pntOnScreenPaint, clip Rect(0, 0, 1008, 348)",
+      "    FillSurface(pntOnScreen.Canvas, Rect(0, 0, 1008, 348), clBtnFace {$BTNFACE})",
+      "    pntOnScreen.Canvas.Brush.Color := clBtnFace {$BTNFACE}",
       "    pntOnScreen.Canvas.Draw(0, 0, bmpDrawing)"}},
     {"a line: the dotted XOR segment drawn and drawn again, then MoveTo and LineTo on the drawing",
      dmMoveToLineTo,
@@ -97,7 +120,9 @@ const Gesture kGestures[] = {
       "pntOnScreenMouseUp",
       "  bmpDrawing.Canvas.MoveTo(100, 60)",
       "  bmpDrawing.Canvas.LineTo(250, 90)",
-      "  pntOnScreenPaint",
+      "  pntOnScreenPaint, clip Rect(0, 0, 1008, 348)",
+      "    FillSurface(pntOnScreen.Canvas, Rect(0, 0, 1008, 348), clBtnFace {$BTNFACE})",
+      "    pntOnScreen.Canvas.Brush.Color := clBtnFace {$BTNFACE}",
       "    pntOnScreen.Canvas.Draw(0, 0, bmpDrawing)"}},
     {"a flood fill: the colour read under the pointer and the fill", dmFloodFill,
      [](TPaintBox* box, TfrmEasel&) {
@@ -105,9 +130,11 @@ const Gesture kGestures[] = {
          Release(box, 30, 40);
      },
      {"pntOnScreenMouseUp",
-      "  bmpDrawing.Canvas.Pixels[30, 40]",
+      "  bmpDrawing.Canvas.Pixels[30, 40] = clWhite",
       "  bmpDrawing.Canvas.FloodFill(30, 40, clWhite, fsSurface)",
-      "  pntOnScreenPaint",
+      "  pntOnScreenPaint, clip Rect(0, 0, 1008, 348)",
+      "    FillSurface(pntOnScreen.Canvas, Rect(0, 0, 1008, 348), clBtnFace {$BTNFACE})",
+      "    pntOnScreen.Canvas.Brush.Color := clBtnFace {$BTNFACE}",
       "    pntOnScreen.Canvas.Draw(0, 0, bmpDrawing)"}},
     {"a line with a dot: the routine's line folds its calls beneath it", dmLineWithEnds,
      [](TPaintBox* box, TfrmEasel& form) {
@@ -126,7 +153,9 @@ const Gesture kGestures[] = {
       "    bmpDrawing.Canvas.Brush.Color := clBlack",
       "    bmpDrawing.Canvas.Ellipse(6, 16, 14, 24)",
       "    bmpDrawing.Canvas.Brush.Color := clWhite",
-      "  pntOnScreenPaint",
+      "  pntOnScreenPaint, clip Rect(0, 0, 1008, 348)",
+      "    FillSurface(pntOnScreen.Canvas, Rect(0, 0, 1008, 348), clBtnFace {$BTNFACE})",
+      "    pntOnScreen.Canvas.Brush.Color := clBtnFace {$BTNFACE}",
       "    pntOnScreen.Canvas.Draw(0, 0, bmpDrawing)"}},
     {"Arm Undo copies the drawing", dmPointer, [](TPaintBox*, TfrmEasel& form) { form.btnArmUndo->Click(); },
      {"btnArmUndoClick", "  bmpUndo.Assign(bmpDrawing)"}},

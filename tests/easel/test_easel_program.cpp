@@ -141,8 +141,9 @@ const Gesture kGestures[] = {
          Scene(form, box);
          Method(form, dmPointer);
          DragTo(box, 60, 40, 300, 220);
-         const QPoint at = WindowPoint(box, 150, 100);
-         Expose(form, QRegion(at.x(), at.y(), 400, 90) + QRegion(0, 0, 120, 60));
+         // Two parts of the paint box, across the frame, and a corner of the window.
+         const QPoint a = WindowPoint(box, 150, 100), b = WindowPoint(box, 20, 200);
+         Expose(form, QRegion(a.x(), a.y(), 400, 60) + QRegion(b.x(), b.y(), 100, 80) + QRegion(0, 0, 120, 60));
      }},
     {"copy, paste, flip, mirror and drop",
      [](TfrmEasel& form, TPaintBox* box) {

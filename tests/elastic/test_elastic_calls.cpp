@@ -1,5 +1,6 @@
 // The canvas calls of the rubber-banding demo's gestures, as the trace shows them.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "elastic/F_Elastic.h"
@@ -30,8 +31,9 @@ protected:
 };
 
 TEST_F(ElasticCallsTest, CreationSetsUpTheXorFeedback) {
-    ASSERT_GE(rec.lines.size(), 4u) << Joined(rec.lines);
-    EXPECT_EQ(Lines(rec.lines.begin(), rec.lines.begin() + 4),
+    const auto start = std::find(rec.lines.begin(), rec.lines.end(), "FormCreate");
+    ASSERT_LE(start + 4, rec.lines.end()) << Joined(rec.lines);
+    EXPECT_EQ(Lines(start, start + 4),
               (Lines{"FormCreate", "  pntOnScreen.Canvas.Brush.Style := bsClear", "  pntOnScreen.Canvas.Pen.Style := psDot",
                      "  pntOnScreen.Canvas.Pen.Mode := pmXor"}));
 }
@@ -68,6 +70,24 @@ TEST_F(ElasticCallsTest, AChainOfLinesRubberBandsItsLastSegmentWithoutAButtonHel
                             "pntOnScreenMouseMove (\u00D72)",
                             "  pntOnScreen.Canvas.Polyline([Point(10, 10), Point(40, 20)])",
                             "  pntOnScreen.Canvas.Polyline([Point(10, 10), Point(50, 60)])"}))
+        << Joined(lines);
+}
+
+// A click that draws nothing still ends a run of moves: the moves after it start a heading of
+// their own, so each heading's count is what ran in a row.
+TEST_F(ElasticCallsTest, RunsOfMovesFoldOnlyWhileNothingElseRan) {
+    form->rdoMethods->SetItemIndex(2);
+    const Lines lines = During([&] {
+        Click(box(), 10, 10);
+        Move(box(), 40, 20);
+        Move(box(), 50, 60);
+        Click(box(), 50, 60);
+        Move(box(), 80, 90);
+    });
+    std::vector<std::string> headings;
+    for (const std::string& l : lines)
+        if (!l.empty() && l[0] != ' ') headings.push_back(l);
+    EXPECT_EQ(headings, (Lines{"pntOnScreenMouseMove", "pntOnScreenMouseMove (\u00D72)", "pntOnScreenMouseMove"}))
         << Joined(lines);
 }
 

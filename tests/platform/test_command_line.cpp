@@ -68,6 +68,23 @@ TEST(CommandLine, EachLineGivesItsOutcome) {
     }
 }
 
+TEST(CommandLine, TheCallsProgramTakesItsFileEitherWay) {
+    const std::pair<Args, const char*> files[] = {
+        {{"--calls-program", "out.cpp"}, "out.cpp"},
+        {{"--trace", "--calls-program=dir/out.cpp", "--calls"}, "dir/out.cpp"},
+        // The next argument is the file, whatever it looks like.
+        {{"--calls-program", "--trace"}, "--trace"},
+    };
+    for (const auto& [args, file] : files) {
+        const TCommandLine line = ReadCommandLine(args);
+        EXPECT_EQ(line.outcome, TCommandLine::Run) << Joined(args) << line.wrong;
+        EXPECT_EQ(line.options.programFile, file) << Joined(args);
+    }
+    const TCommandLine missing = ReadCommandLine({"--calls-program"});
+    EXPECT_EQ(missing.outcome, TCommandLine::Wrong);
+    EXPECT_EQ(missing.wrong, "option --calls-program needs a value (FILE)");
+}
+
 TProgramFacts Workbench() {
     return {"Easel", "zub-canvas-demos", "0.1.0", {{"Ctrl+C", "copy"}, {"Ctrl+Z", "undo"}}, "Let go of the letter first."};
 }

@@ -1,6 +1,7 @@
 // The canvas calls of the first experiments' buttons, as the trace shows them: the window's
 // canvas named by the form, the toolkit routines with their calls folded beneath.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "tests/support/CallsRecording.h"
@@ -28,16 +29,18 @@ protected:
     FormPtr<TfrmTinker> form = CreateForm<TfrmTinker>();
 };
 
-TEST_F(TinkerCallsTest, ShadedLinesShowTwentyOfTheirCallsAndCountTheRest) {
+// Every call of the routine, down to the width and the grey the next line inherits.
+TEST_F(TinkerCallsTest, ShadedLinesShowAllTheirCalls) {
     const Lines lines = During([&] { panel().btnLines->Click(); });
-    ASSERT_EQ(lines.size(), 23u) << Joined(lines);
+    // 1 width and 100 colours and strokes.
+    ASSERT_EQ(lines.size(), 203u) << Joined(lines);
     EXPECT_EQ(lines[0], "btnLinesClick");
     EXPECT_EQ(lines[1], "  ShadedLines(frmTinker.Canvas)");
     EXPECT_EQ(lines[2], "    frmTinker.Canvas.Pen.Width := 2");
     EXPECT_EQ(lines[3], "    frmTinker.Canvas.Pen.Color := $000C0C0C");
     EXPECT_EQ(lines[4], "    frmTinker.Canvas.Polyline([Point(52, 52), Point(152, 52)])");
-    // 1 width and 100 colours and strokes, 20 shown.
-    EXPECT_EQ(lines[22], "    \u2026 181 more");
+    EXPECT_EQ(lines[201].rfind("    frmTinker.Canvas.Pen.Color := $00", 0), 0u) << lines[201];
+    EXPECT_EQ(lines[202].rfind("    frmTinker.Canvas.Polyline([Point(", 0), 0u) << lines[202];
 }
 
 TEST_F(TinkerCallsTest, TheLineClearsTheWindowAndDrawsTheLineWithEnds) {
@@ -55,10 +58,14 @@ TEST_F(TinkerCallsTest, TheLineClearsTheWindowAndDrawsTheLineWithEnds) {
 TEST_F(TinkerCallsTest, APyramidClearOfTheWindowIsOneRoutineLine) {
     const std::string from = ColourText(panel().FromColour()), to = ColourText(panel().ToColour());
     const Lines lines = During([&] { panel().btnPyramidClear->Click(); });
-    ASSERT_EQ(lines.size(), 23u) << Joined(lines);
+    ASSERT_GT(lines.size(), 2u) << Joined(lines);
     EXPECT_EQ(lines[0], "btnPyramidClearClick");
     EXPECT_EQ(lines[1], "  PyramidFill(frmTinker.Canvas, Rect(0, 0, 1016, 741), " + from + ", " + to + ")");
-    EXPECT_EQ(lines[22].rfind("    \u2026 ", 0), 0u) << lines[22];
+    // Its strokes all beneath it, none left out.
+    EXPECT_GT(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("    frmTinker.Canvas.Polyline(", 0) == 0; }),
+              1000);
+    EXPECT_EQ(std::count_if(lines.begin() + 2, lines.end(), [](const std::string& l) { return l.rfind("    ", 0) != 0; }), 0);
 }
 
 }  // namespace

@@ -43,12 +43,12 @@ TEST_F(TrioCallsTest, ThePenStyleGoesToTheDrawingAndTheExample) {
                             "    pntPenExample.Canvas.Brush.Style := bsSolid",
                             "    pntPenExample.Canvas.Brush.Color := clWhite",
                             "    pntPenExample.Canvas.FillRect(Rect(0, 0, 87, 37))",
-                            "    pntPenExample.Canvas.Brush.Color := clBtnFace",
+                            "    pntPenExample.Canvas.Brush.Color := " + ColourText(clBtnFace),
                             "  pntPenExample.Canvas.Polyline([Point(0, 18), Point(87, 18)])"}))
         << Joined(lines);
 }
 
-TEST_F(TrioCallsTest, AGraduatedClearIsOneLineWithItsStrokesFoldedBeneath) {
+TEST_F(TrioCallsTest, AGraduatedClearIsOneLineWithAllItsStrokesBeneath) {
     const Lines lines = During([&] { form->Panels->btnGraduVertical->Click(); });
     ASSERT_GE(lines.size(), 4u) << Joined(lines);
     EXPECT_EQ(lines[0], "btnGraduVerticalClick");
@@ -56,11 +56,13 @@ TEST_F(TrioCallsTest, AGraduatedClearIsOneLineWithItsStrokesFoldedBeneath) {
     EXPECT_EQ(lines[2], "    bmpDrawing.Canvas.Pen.Width := 1");
     EXPECT_EQ(lines[3], "    bmpDrawing.Canvas.Pen.Style := psSolid");
     EXPECT_EQ(lines[5], "    bmpDrawing.Canvas.Polyline([Point(0, 0), Point(1008, 0)])") << Joined(lines);
-    // 348 strokes, each a colour and a Polyline, 20 of the lines shown.
-    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
-                           [](const std::string& l) { return l.rfind("    \u2026 ", 0) == 0 && l.find(" more") != std::string::npos; }),
-              lines.end())
+    // 348 strokes, each a Polyline: the trace carries them all.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("    bmpDrawing.Canvas.Polyline(", 0) == 0; }),
+              348)
         << Joined(lines);
+    EXPECT_EQ(std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("\u2026") != std::string::npos; }),
+              lines.end());
     EXPECT_EQ(lines.back(), "    pntOnScreen.Canvas.Draw(0, 0, bmpDrawing)") << Joined(lines);
 }
 

@@ -17,8 +17,22 @@ TBitmap::TBitmap() : canvas_(&surface_) {
 
 TBitmap::TBitmap(const std::string& name) : TBitmap() { canvas_.SetName(name); }
 
+void TBitmap::SetWidth(int w) {
+    if (canvas_.Recorder()) [[unlikely]] canvas_.Recorder()->BitmapProperty(canvas_, "Width", w);
+    Resize(w, Height());
+}
+
+void TBitmap::SetHeight(int h) {
+    if (canvas_.Recorder()) [[unlikely]] canvas_.Recorder()->BitmapProperty(canvas_, "Height", h);
+    Resize(Width(), h);
+}
+
 void TBitmap::SetSize(int w, int h) {
     if (canvas_.Recorder()) [[unlikely]] canvas_.Recorder()->BitmapCall(canvas_, "SetSize", w, h);
+    Resize(w, h);
+}
+
+void TBitmap::Resize(int w, int h) {
     if (w < 0) w = 0;
     if (h < 0) h = 0;
     if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > kMaxPixels)

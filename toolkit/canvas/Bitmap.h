@@ -29,8 +29,8 @@ public:
     int Width() const { return surface_.Width(); }
     int Height() const { return surface_.Height(); }
     // Resizing keeps the picture at the top left; new pixels are white.
-    void SetWidth(int w) { SetSize(w, Height()); }
-    void SetHeight(int h) { SetSize(Width(), h); }
+    void SetWidth(int w);
+    void SetHeight(int h);
     void SetSize(int w, int h);
     bool Empty() const { return surface_.Empty(); }
 
@@ -70,6 +70,8 @@ public:
     std::weak_ptr<const TBitmap> Lifetime() const { return self_; }
 
 private:
+    void Resize(int w, int h);
+
     TSurface surface_;
     TCanvas canvas_;
     TPixelFormat pixelFormat_ = pfDevice;

@@ -387,7 +387,8 @@ int TCallRunCounter::Next(const char* handler) {
 
 int TCallRunCounter::Next(const TCallGroup& group) {
     const std::string name = group.handler ? group.handler : "";
-    const bool inARow = runs_ > 0 && name == last_ && group.serial == serial_ + 1;
+    // Statements of canvases are not runs of a handler: each stands alone.
+    const bool inARow = runs_ > 0 && name == last_ && group.serial == serial_ + 1 && group.handler != kCallStateHeading;
     serial_ = group.serial;
     if (inARow) return ++runs_;
     last_ = name;
