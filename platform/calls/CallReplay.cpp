@@ -1,4 +1,5 @@
 #include "platform/calls/CallReplay.h"
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -153,31 +154,101 @@ void Property(std::string_view name, Args& a, TBitmap& target, const TReplayCanv
     }
 }
 
+bool IsScope(TCallKind k) { return k == TCallKind::Routine || k == TCallKind::Handler || k == TCallKind::Paint; }
+
+// The picture a record carries as its result (a file read, the clipboard's pixels), or null.
+const TCallPicture* ResultPicture(const TCallGroup& g, const TCallRecord& r) {
+    for (uint32_t i = r.firstArg; i + 1 < r.firstArg + r.argCount && i + 1 < g.args.size(); ++i)
+        if (g.args[i].kind == TCallArgKind::Result && g.args[i + 1].kind == TCallArgKind::Picture) {
+            const int32_t p = g.args[i + 1].v[0];
+            return p >= 0 && static_cast<size_t>(p) < g.pictures.size() ? &g.pictures[static_cast<size_t>(p)] : nullptr;
+        }
+    return nullptr;
+}
+
+void BitmapCall(const TCallGroup& g, const TCallRecord& r, Args& a, TBitmap& target, const TReplayCanvases& canvases) {
+    const std::string_view name = r.name;
+    if (const TCallPicture* picture = ResultPicture(g, r)) {
+        picture->To(target.Surface());
+    } else if (name == "Create") {
+        target.Surface().Resize(0, 0, 0);
+        target.Canvas().Pen = TPen();
+        target.Canvas().Brush = TBrush();
+        target.Canvas().Font = TBitmap().Canvas().Font;
+        target.Canvas().PenPos = {0, 0};
+        target.SetTransparent(false);
+        target.SetTransparentMode(tmAuto);
+    } else if (name == "SetSize") {
+        const int w = a.Int(), h = a.Int();
+        // A control's canvas gives the colour of its new pixels; a bitmap's are white.
+        const TColor fill = a.More() ? a.Int() : clWhite;
+        target.Surface().Resize(std::max(w, 0), std::max(h, 0), PixelOf(ColorToRGB(fill)));
+    } else if (name == "Assign") {
+        if (TBitmap* source = a.Copy(canvases); source && source != &target) target.Assign(*source);
+    }
+}
+
+void BitmapProperty(const TCallGroup& g, std::string_view name, Args& a, TBitmap& target) {
+    if (name == "Width") target.SetWidth(a.Int());
+    else if (name == "Height") target.SetHeight(a.Int());
+    else if (name == "Transparent") target.SetTransparent(a.Int() != 0);
+    else if (name == "TransparentColor") target.SetTransparentColor(a.Int());
+    else if (name == "TransparentMode") target.SetTransparentMode(a.Text() == "tmFixed" ? tmFixed : tmAuto);
+    else if (name == "Picture") {
+        const int32_t p = a.Next().v[0];
+        if (p >= 0 && static_cast<size_t>(p) < g.pictures.size()) g.pictures[static_cast<size_t>(p)].To(target.Surface());
+    }
+}
+
 }  // namespace
 
 void ReplayRecord(const TCallGroup& group, size_t index, TReplayCanvases& canvases) {
     if (index >= group.records.size()) return;
     const TCallRecord& r = group.records[index];
-    if (r.kind != TCallKind::Call && r.kind != TCallKind::Property && r.kind != TCallKind::Bitmap) return;
+    if (r.kind == TCallKind::End) {
+        // The end of a paint: its canvas is no longer clipped.
+        int depth = 0;
+        for (size_t i = index; i-- > 0;) {
+            const TCallRecord& open = group.records[i];
+            if (open.kind == TCallKind::End) ++depth;
+            else if (IsScope(open.kind) && depth-- == 0) {
+                if (open.kind != TCallKind::Paint || open.canvas < 0) return;
+                if (TBitmap* t = canvases.Find(group.strings[static_cast<size_t>(open.canvas)])) t->Canvas().ResetClipRect();
+                return;
+            }
+        }
+        return;
+    }
+    if (r.kind == TCallKind::Routine || r.kind == TCallKind::Handler || r.kind == TCallKind::Clipboard) return;
     if (r.canvas < 0 || static_cast<size_t>(r.canvas) >= group.strings.size()) return;
     TBitmap* target = canvases.Find(group.strings[static_cast<size_t>(r.canvas)]);
     if (!target) return;
     Args a(group, r);
-    if (r.kind == TCallKind::Call) Call(r.name, a, *target, canvases);
-    else if (r.kind == TCallKind::Property) Property(r.name, a, *target, canvases);
-    else if (std::string_view(r.name) == "Assign") {
-        if (TBitmap* source = a.Copy(canvases); source && source != target) target->Assign(*source);
+    switch (r.kind) {
+        case TCallKind::Call: Call(r.name, a, *target, canvases); break;
+        case TCallKind::Property: Property(r.name, a, *target, canvases); break;
+        case TCallKind::Bitmap: BitmapCall(group, r, a, *target, canvases); break;
+        case TCallKind::BitmapProperty: BitmapProperty(group, r.name, a, *target); break;
+        case TCallKind::Paint: target->Canvas().SetClipRect(a.Rect()); break;
+        case TCallKind::Procedure: {
+            // FillSurface(canvas, rect, colour): the platform's own fill, outside pen, brush and clip.
+            (void)a.Next();
+            const TRect rect = IntersectRect(a.Rect(), target->Surface().Bounds());
+            const uint32_t px = PixelOf(ColorToRGB(a.Int()));
+            for (int y = rect.Top; y < rect.Bottom; ++y) std::fill(target->ScanLine(y) + rect.Left, target->ScanLine(y) + rect.Right, px);
+            break;
+        }
+        default: break;
     }
 }
 
 size_t RecordEnd(const TCallGroup& group, size_t index) {
     if (index >= group.records.size()) return group.records.size();
-    const TCallKind k = group.records[index].kind;
-    if (k != TCallKind::Routine && k != TCallKind::Handler) return index + 1;
+    if (!IsScope(group.records[index].kind)) return index + 1;
     int depth = 0;
     for (size_t i = index; i < group.records.size(); ++i) {
         const TCallKind ki = group.records[i].kind;
-        if (ki == TCallKind::Routine || ki == TCallKind::Handler) ++depth;
+        if (IsScope(ki)) ++depth;
         else if (ki == TCallKind::End && --depth == 0) return i + 1;
     }
     return group.records.size();

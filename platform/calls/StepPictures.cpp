@@ -7,7 +7,10 @@ constexpr size_t kMaxRuns = 64;
 
 std::string HandlerOf(const TCallGroup& g) { return g.handler ? g.handler : ""; }
 
-bool Draws(TCallKind k) { return k == TCallKind::Call || k == TCallKind::Property || k == TCallKind::Bitmap; }
+bool Draws(TCallKind k) {
+    return k == TCallKind::Call || k == TCallKind::Property || k == TCallKind::Bitmap || k == TCallKind::BitmapProperty ||
+           k == TCallKind::Procedure || k == TCallKind::Paint;
+}
 
 // The canvas a step drew on: for a whole group the last one it drew on, else the first one
 // the step names.

@@ -49,7 +49,13 @@ std::vector<uint8_t> ReadStartupFile(const std::string& fileName) {
 
 void ReadBitmapFile(TBitmap& bitmap, const std::string& fileName) {
     const std::vector<uint8_t> bytes = ReadStartupFile(fileName);
-    bitmap.LoadFromBytes(bytes.data(), bytes.size());
+    {
+        // Recorded as the file it came from, with the pixels read.
+        const TCallsMuted reading(bitmap.Canvas().Recorder());
+        bitmap.LoadFromBytes(bytes.data(), bytes.size());
+    }
+    if (TCanvasRecorder* r = bitmap.Canvas().Recorder()) [[unlikely]]
+        if (r->BitmapCall(bitmap.Canvas(), "LoadFromFile", fileName)) r->Result(TCallPixels{bitmap.Surface()});
 }
 
 void ReadFromCurrentOrDataFolder(TBitmap& bitmap, const std::string& fileName) {

@@ -14,7 +14,7 @@ unset DISPLAY
 # output | first line of standard error (both as extended regular expressions; empty: nothing).
 cases=(
   "--version|0|^NAME \(zub-canvas-demos\) [0-9]+\.[0-9]+\.[0-9]+$|"
-  "--help|0|^usage: NAME \[--calls\] \[--trace\]$|"
+  "--help|0|^usage: NAME \[--calls\] \[--trace\] \[--calls-program FILE\]$|"
   "-h|0|^usage: NAME |"
   "--calls --help|0|^usage: NAME |"
   "--bogus|2||^NAME: unknown option --bogus \(NAME --help lists the options\)$"

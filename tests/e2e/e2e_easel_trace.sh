@@ -66,9 +66,9 @@ grep -A6 -x "pntOnScreenMouseUp" "$drag" >"$E2E_TMP/up.txt" || e2e_fail "no pntO
 expected="pntOnScreenMouseUp
   pntOnScreen.Canvas.DrawFocusRect(Rect(104, 50, 300, 200))
   bmpDrawing.Canvas.Rectangle(104, 50, 300, 200)
-  pntOnScreenPaint
-    pntOnScreen.Canvas.Draw(0, 0, bmpDrawing)"
-[ "$(head -n 5 "$E2E_TMP/up.txt")" = "$expected" ] || e2e_fail "the release gave: $(cat "$E2E_TMP/up.txt")"
+  pntOnScreenPaint, clip Rect(0, 0, 1008, 348)"
+[ "$(head -n 4 "$E2E_TMP/up.txt")" = "$expected" ] &&
+  grep -qx '    pntOnScreen.Canvas.Draw(0, 0, bmpDrawing)' "$E2E_TMP/up.txt" || e2e_fail "the release gave: $(cat "$E2E_TMP/up.txt")"
 
 # A reader that goes away ends the trace, not the program.
 kill -0 "$E2E_APP_PID" || e2e_fail "Easel ended"

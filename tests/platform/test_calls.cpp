@@ -475,7 +475,10 @@ TEST(CallsSession, WithTheCallsOptionTheWindowShowsTheMainFormsCreationBesideIt)
     Settle();
     EXPECT_TRUE(session.WindowOpen());
     session.FlushWindow();
-    EXPECT_EQ(session.WindowIfAny()->Text().toStdString(), "FormCreate\n  pntBox.Canvas.MoveTo(1, 2)\n");
+    // The canvases as they were when named, then the creation's calls.
+    const std::string text = session.WindowIfAny()->Text().toStdString();
+    EXPECT_NE(text.find("(canvas state)\n  pntBox.SetSize(105, 105, "), std::string::npos) << text;
+    EXPECT_NE(text.find("FormCreate\n  pntBox.Canvas.MoveTo(1, 2)\n"), std::string::npos) << text;
     // It goes on recording once shown (it may have waited for the main window's exposure).
     EXPECT_EQ(TCanvasRecorder::Active(), &session.Recorder());
     Press(form->box, 20, 30);

@@ -100,7 +100,7 @@ TEST(CommandLine, EndsWithTheStatusAndTextOfEachOutcome) {
     const Case cases[] = {
         {{"--calls"}, false, 0, "", ""},
         {{"--version"}, true, kExitDone, "Easel (zub-canvas-demos) 0.1.0\n", ""},
-        {{"--help"}, true, kExitDone, "usage: zub-easel [--calls] [--trace]\n", ""},
+        {{"--help"}, true, kExitDone, "usage: zub-easel [--calls] [--trace] [--calls-program FILE]\n", ""},
         {{"--bogus"}, true, kExitUsage, "", "zub-easel: unknown option --bogus (zub-easel --help lists the options)\n"},
         {{"x.png"}, true, kExitUsage, "", "zub-easel: unexpected argument x.png (zub-easel --help lists the options)\n"},
     };
