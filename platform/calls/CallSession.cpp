@@ -228,6 +228,6 @@ void TCallSession::Finish() {
 
 void TCallSession::Update() {
     const bool wanted = (trace_ && trace_->Writing()) || WindowOpen() || windowWanted_ || recordingForWindow_ || !programFile_.empty();
-    if (wanted && TCanvasRecorder::Active() != &recorder_) recorder_.Start();
+    if (wanted && TCanvasRecorder::Active() != &recorder_) recorder_.Start(true);
     else if (!wanted && TCanvasRecorder::Active() == &recorder_) recorder_.Stop();
 }

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QClipboard>
 #include <functional>
+#include <optional>
 #include "platform/dialogs/FontDialog.h"
 #include "tests/easel/EaselTest.h"
 #include "tests/support/CallsProgramTest.h"
@@ -18,6 +19,9 @@ using callsprogramtest::ProgramRuns;
 struct Gesture {
     const char* what;
     std::function<void(TfrmEasel& form, TPaintBox* box)> input;
+    // What the workbench did before recording began (the calls window opened mid-session);
+    // without it, recording begins before the workbench is made.
+    std::function<void(TfrmEasel& form, TPaintBox* box)> before = nullptr;
 };
 
 void Method(TfrmEasel& form, int method) {
@@ -171,6 +175,23 @@ const Gesture kGestures[] = {
          Settle();
          Move(box, 450, 120);
      }},
+    {"recording begun mid-session: a line in the wide dashed pen on the drawing made before, mid-drag",
+     [](TfrmEasel& form, TPaintBox* box) {
+         Method(form, dmMoveToLineTo);
+         DragTo(box, 20, 300, 400, 40);
+         Press(box, 500, 60);
+         Move(box, 560, 90);
+         Move(box, 640, 200);
+     },
+     [](TfrmEasel& form, TPaintBox* box) {
+         Scene(form, box);
+         form.PenBrushFont->spinPenWidth->SetValue(4);
+         form.PenBrushFont->rdoPenStyle->SetItemIndex(2);
+         form.PenBrushFont->ckbBrushUseBitmap->SetChecked(true);
+         Settle();
+         Method(form, dmEllipse);
+         DragTo(box, 600, 100, 800, 300);
+     }},
     {"a pyramid clear and a vertical graduated clear",
      [](TfrmEasel& form, TPaintBox*) {
          form.PenBrushFont->cgrPenColour->SetForegroundIndex(9);
@@ -186,13 +207,19 @@ TEST(EaselProgram, EachGesturesCallsRunAgainGiveEveryCanvasAsItWas) {
     QGuiApplication::clipboard()->clear();
     ProgramRuns runs;
     for (const Gesture& g : kGestures) {
-        ProgramRecording recording;
+        std::optional<ProgramRecording> recording;
+        if (!g.before) recording.emplace();
         FormPtr<TfrmEasel> form = CreateForm<TfrmEasel>();
         Move(form->pntOnScreen, 500, 200);
         Settle();
+        if (g.before) {
+            g.before(*form, form->pntOnScreen);
+            Settle();
+            recording.emplace();
+        }
         g.input(*form, form->pntOnScreen);
         Settle();
-        runs.Add(g.what, recording, "Easel");
+        runs.Add(g.what, *recording, "Easel");
     }
     runs.BuildRunAndCompare();
 }

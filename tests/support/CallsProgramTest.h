@@ -27,7 +27,7 @@ class ProgramRecording {
 public:
     ProgramRecording() {
         recorder.AddSink(&program);
-        recorder.Start();
+        recorder.Start(true);
     }
     ~ProgramRecording() { recorder.Stop(); }
 

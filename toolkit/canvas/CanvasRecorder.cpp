@@ -98,12 +98,12 @@ TCanvasRecorder::~TCanvasRecorder() {
     if (active_ == this) Stop();
 }
 
-void TCanvasRecorder::Start() {
+void TCanvasRecorder::Start(bool stateFirst) {
     if (active_ && active_ != this) active_->Stop();
     if (active_ == this) return;
     active_ = this;
     for (TCanvas* c : AllNamed()) c->Watch(this);
-    if (AllNamed().empty()) return;
+    if (!stateFirst || AllNamed().empty()) return;
     // What the canvases hold already is stated first, so that the calls that follow can be
     // run again from it.
     const bool ownGroup = depth_ == 0;

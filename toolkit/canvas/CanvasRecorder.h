@@ -153,7 +153,10 @@ public:
     // The recorder that watches every named canvas now (null when none). Start makes this one
     // it, attaching it to every named canvas and to each one named later; Stop detaches it.
     static TCanvasRecorder* Active() { return active_; }
-    void Start();
+    // With `stateFirst`, the first group states every named canvas as it is now (its size and
+    // pixels, pen, brush and font: kCallStateHeading), so that the calls that follow can be run
+    // again from it.
+    void Start(bool stateFirst = false);
     void Stop();
 
     void AddSink(TCallSink* sink) { sinks_.push_back(sink); }
