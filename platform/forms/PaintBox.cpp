@@ -101,7 +101,7 @@ void TPaintBox::MovePointer(int dx, int dy) {
     if (to.X == pointer_.X && to.Y == pointer_.Y) return;
     pointer_ = to;
     PlaceCross();
-    const TShiftState held = holding_ ? ssLeft : 0;
+    const TShiftState held = holding_ ? TShiftState{ssLeft} : TShiftState{0};
     Application->Dispatch([&] { TGraphicControl::MouseMove(held, pointer_.X, pointer_.Y); });
 }
 
@@ -132,7 +132,7 @@ bool TPaintBox::KeyPressed(WORD key, TShiftState shift, bool repeat) {
             // A held key repeats its press: only the first one counts.
             if (repeat || MouseHeld()) return true;
             if (key == VK_APPS || (key == VK_SPACE && (shift & ssShift))) {
-                const TShiftState held = holding_ ? ssLeft : 0;
+                const TShiftState held = holding_ ? TShiftState{ssLeft} : TShiftState{0};
                 const TPoint at = pointer_;
                 Application->Dispatch([&] { TGraphicControl::MouseDown(mbRight, held | ssRight, at.X, at.Y); });
                 Application->Dispatch([&] { TGraphicControl::MouseUp(mbRight, held, at.X, at.Y); });

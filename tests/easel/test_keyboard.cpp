@@ -176,7 +176,9 @@ TEST_F(EaselKeyboardTest, EveryMethodDrawsFromTheKeysWhatTheMouseDraws) {
         EXPECT_TRUE(box()->PointerShown());
         const auto blank = Reference([](TCanvas&) {});
         // Something was drawn (a fill of the white drawing in the white brush changes nothing).
-        if (g.method != dmFloodFill) EXPECT_GT(Differing(drawing().Surface(), blank->Surface()), 0);
+        if (g.method != dmFloodFill) {
+            EXPECT_GT(Differing(drawing().Surface(), blank->Surface()), 0);
+        }
         EXPECT_EQ(Differing(drawing().Surface(), mouse->bmpDrawing->Surface()), 0);
         EXPECT_TRUE(SurfaceShowsTheDrawing());
         // The screen shows the cross beside the pointer, over what the surface holds.

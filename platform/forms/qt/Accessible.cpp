@@ -60,7 +60,7 @@ public:
 // grid and Qt's cache of interfaces forgets its interface then.
 class TGridCell : public QObject {
 public:
-    TGridCell(QWidget* grid, int index) : QObject(grid), index(index) {}
+    TGridCell(QWidget* grid, int at) : QObject(grid), index(at) {}
     const int index;
 };
 
