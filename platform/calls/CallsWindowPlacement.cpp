@@ -25,7 +25,7 @@ QRect Inside(QRect r, const QRect& area) {
     return r;
 }
 
-// The full extent, and the one that fits a gap when that gap is of use but narrower.
+// The full extent, and each other one that is narrower but of use (not under the least).
 std::vector<int> Extents(int full, int least, std::initializer_list<int> gaps) {
     std::vector<int> out{full};
     for (int gap : gaps)
