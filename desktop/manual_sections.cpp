@@ -74,10 +74,10 @@ std::string Sections(const TProgramFacts& program) {
     return s.str();
 }
 
-// The program's keys, as its main.cpp gives them to the platform: Easel has its own, every
-// program F12.
+// The program's keys, as its main.cpp gives them to the platform: Easel has its own; the
+// drawing surfaces of Easel and Elastic take the keyboard pointer.
 TProgramFacts Facts(const std::string& name) {
-    TProgramFacts facts{name, "", "", {}, ""};
+    TProgramFacts facts{name, "", "", {}, "", name == "Easel" || name == "Elastic"};
     if (name == "Easel") {
         facts.keys = EaselKeys();
         facts.keysNote = EaselKeysNote();

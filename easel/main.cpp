@@ -5,6 +5,6 @@
 
 // Easel is the program that saves: at its start it tells of saves in place that did not finish.
 int main(int argc, char** argv) {
-    return RunSuiteProgram(argc, argv, SuiteProgramFacts("Easel", EaselKeys(), EaselKeysNote()), frmEasel,
+    return RunSuiteProgram(argc, argv, SuiteProgramFacts("Easel", EaselKeys(), EaselKeysNote(), TSurfaceKeys::KeyboardPointer), frmEasel,
                            ReportInterruptedSaves);
 }

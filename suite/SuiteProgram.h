@@ -50,8 +50,10 @@ int RunSuiteProgram(int argc, char** argv, const TProgramFacts& program, Form*& 
 }
 
 // What the command line says about a program of the suite: its name, the suite's package and
-// version (SUITE_PACKAGE_NAME and SUITE_VERSION, from the install rules), its keys.
+// version (SUITE_PACKAGE_NAME and SUITE_VERSION, from the install rules), its keys, and whether
+// its drawing surface takes the keyboard pointer (as its form sets it).
+enum class TSurfaceKeys { None, KeyboardPointer };
 inline TProgramFacts SuiteProgramFacts(const std::string& name, const std::vector<TProgramKey>& keys = {},
-                                       const std::string& keysNote = {}) {
-    return {name, SUITE_PACKAGE_NAME, SUITE_VERSION, keys, keysNote};
+                                       const std::string& keysNote = {}, TSurfaceKeys surface = TSurfaceKeys::None) {
+    return {name, SUITE_PACKAGE_NAME, SUITE_VERSION, keys, keysNote, surface == TSurfaceKeys::KeyboardPointer};
 }

@@ -1,5 +1,6 @@
 #include "platform/calls/CallOptions.h"
 #include <algorithm>
+#include <iterator>
 #include "platform/forms/ExitStatus.h"
 
 const std::vector<TOptionRecord>& CommandLineOptions() {
@@ -36,6 +37,27 @@ const std::vector<TWindowSystemOption>& WindowSystemOptions() {
 std::vector<TProgramKey> ProgramKeys(const TProgramFacts& program) {
     std::vector<TProgramKey> keys = program.keys;
     keys.push_back({"F12", "open or close the \"Canvas calls\" window"});
+    // The controls' own keys (platform/forms: RadioGroup, ColorGrid, the font name, the swatch).
+    const TProgramKey controls[] = {
+        {"Tab, Shift+Tab", "move to the next or the previous control"},
+        {"Arrows, Home, End",
+         "in a radio group: select the item before or after, the first or the last; in a colour grid: move the "
+         "focus cell"},
+        {"Space, Shift+Space, Menu",
+         "in a colour grid: click the focus cell with the left button (Space) or the right one"},
+        {"Enter, Space", "on the font name: open the font dialog; on a colour swatch: take the next colour"},
+    };
+    keys.insert(keys.end(), std::begin(controls), std::end(controls));
+    if (program.keyboardPointer) {
+        // The drawing surface's keyboard pointer (TPaintBox::KeyPressed).
+        const TProgramKey surface[] = {
+            {"Arrows", "on the drawing surface: move the keyboard pointer 1 pixel, with Shift 10, with Ctrl 50"},
+            {"Space", "on the drawing surface: press the left button at the pointer; the next Space lets it go"},
+            {"Enter", "on the drawing surface: a left click at the pointer"},
+            {"Shift+Space, Menu", "on the drawing surface: a right click at the pointer"},
+        };
+        keys.insert(keys.end(), std::begin(surface), std::end(surface));
+    }
     return keys;
 }
 

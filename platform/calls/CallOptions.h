@@ -48,9 +48,13 @@ struct TProgramFacts {
     std::string version;    // "0.1.0"
     std::vector<TProgramKey> keys;  // its own keys (F12, which every program has, is added)
     std::string keysNote;   // a sentence after the keys, or empty
+    // Whether its drawing surface takes the keyboard pointer (TPaintBox::SetKeyboardPointer):
+    // the arrows, Space and Enter on the surface are listed then.
+    bool keyboardPointer = false;
 };
 
-// Every key of the program: its own, then F12.
+// Every key of the program: its own, F12, then the keys that work the controls (and the
+// drawing surface's keyboard pointer, where it has one) without a mouse.
 std::vector<TProgramKey> ProgramKeys(const TProgramFacts& program);
 
 // The command line read. Help and Version end the program with status 0 after their text,

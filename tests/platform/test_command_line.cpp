@@ -139,8 +139,9 @@ TEST(CommandLine, HelpListsEveryOptionKeyAndStatus) {
     for (const TWindowSystemOption& w : WindowSystemOptions())
         EXPECT_NE(help.find(std::string("-") + w.name), std::string::npos) << w.name;
     const auto keys = ProgramKeys(Workbench());
-    ASSERT_EQ(keys.size(), 3u);
-    EXPECT_STREQ(keys.back().keys, "F12");
+    ASSERT_GT(keys.size(), 3u);
+    EXPECT_STREQ(keys[0].keys, "Ctrl+C");
+    EXPECT_STREQ(keys[2].keys, "F12");
     for (const TProgramKey& k : keys) EXPECT_NE(help.find(std::string("  ") + k.keys + "  "), std::string::npos) << k.keys;
     EXPECT_NE(help.find("Let go of the letter first."), std::string::npos);
     for (const TExitStatus& s : ExitStatuses())
@@ -152,6 +153,21 @@ TEST(CommandLine, HelpListsEveryOptionKeyAndStatus) {
         EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
         start = end + 1;
     }
+}
+
+// The surface's keys are listed only for a program whose surface takes the keyboard pointer.
+TEST(CommandLine, SurfaceKeysOnlyWithTheKeyboardPointer) {
+    TProgramFacts withPointer = Workbench();
+    withPointer.keyboardPointer = true;
+    auto onSurface = [](const std::vector<TProgramKey>& keys) {
+        int n = 0;
+        for (const TProgramKey& k : keys) n += std::string(k.does).rfind("on the drawing surface", 0) == 0;
+        return n;
+    };
+    EXPECT_EQ(onSurface(ProgramKeys(Workbench())), 0);
+    EXPECT_GE(onSurface(ProgramKeys(withPointer)), 3);
+    EXPECT_NE(HelpText("zub-elastic", withPointer).find("\n  Shift+Space, Menu "), std::string::npos);
+    EXPECT_EQ(HelpText("zub-trio", Workbench()).find("\n  Shift+Space, Menu "), std::string::npos);
 }
 
 TEST(CommandLine, ExitStatusesAreDistinct) {
