@@ -148,6 +148,7 @@ void Property(std::string_view name, Args& a, TBitmap& target, const TReplayCanv
     else if (name == "Font.Style") c.Font.SetStyle(static_cast<TFontStyles>(a.Int()));
     else if (name == "Font.Color") c.Font.SetColor(a.Int());
     else if (name == "Font.Charset") c.Font.SetCharset(static_cast<uint8_t>(a.Int()));
+    else if (name == "ClipRect") c.SetClipRect(a.Rect());
     else if (name == "Pixels") {
         const int x = a.Int(), y = a.Int();
         c.SetPixel(x, y, a.Int());

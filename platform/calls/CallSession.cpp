@@ -1,6 +1,5 @@
 #include "platform/calls/CallSession.h"
 #include <QApplication>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -15,6 +14,7 @@
 #include "platform/calls/CallsProgram.h"
 #include "platform/calls/CallsWindow.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/dialogs/SaveDialog.h"
 #include "platform/forms/Application.h"
 
 // The main window and its drawing surface, as guarded pointers: null once destroyed.
@@ -101,13 +101,14 @@ bool TCallSession::SaveProgram(const std::string& path, std::string& error) {
 }
 
 void TCallSession::SaveProgramAs() {
-    QWidget* parent = window_ ? static_cast<QWidget*>(window_.get()) : nullptr;
-    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Save as program"),
-                                                      QStringLiteral("calls_program.cpp"),
-                                                      QStringLiteral("C++ source (*.cpp)"));
-    if (path.isEmpty()) return;
+    TSaveDialog dialog;
+    dialog.SetTitle("Save as program");
+    dialog.SetFilter("C++ source|*.cpp");
+    dialog.SetDefaultExt("cpp");
+    dialog.SetFileName("calls_program.cpp");
+    if (!dialog.Execute()) return;
     std::string error;
-    if (!SaveProgram(path.toStdString(), error)) ShowMessageBox("Save as program", error, miStop);
+    if (!SaveProgram(dialog.FileName(), error)) ShowMessageBox("Save as program", error, miStop);
 }
 
 TCallSession& TCallSession::Instance() {

@@ -486,6 +486,7 @@ void EndPaint() {
         const std::string c = Canvas(g, r.canvas) + "->Canvas()";
         std::string name = r.name;
         if (name == "Pixels") return c + ".SetPixel(" + Args(g, from, to) + ");";
+        if (name == "ClipRect") return c + ".SetClipRect(" + Args(g, from, to) + ");";
         // Pen.Color := v is Pen.SetColor(v); Brush.Bitmap takes the bitmap by its address.
         const size_t dot = name.find('.');
         if (dot == std::string::npos) return "// " + name + " (not a property the canvas has)";

@@ -300,6 +300,8 @@ void TCanvasRecorder::IntroduceInGroup(const TCanvas& canvas, bool created) {
         if (Begin(TCallKind::Property, &canvas, "Font.Charset")) Push(TCallArgKind::Charset, font.Charset());
     }
     if (canvas.PenPos.X != 0 || canvas.PenPos.Y != 0) Call(canvas, "MoveTo", canvas.PenPos.X, canvas.PenPos.Y);
+    if (const TSurface* s = canvas.Surface(); s && canvas.ClipRect() != s->Bounds())
+        Property(canvas, "ClipRect", canvas.ClipRect());
     muted_ = mutedBefore;
 }
 
