@@ -2,12 +2,18 @@
 // the workbench had it at the end of the gesture (the drawing, the paint box with its XOR
 // feedback, the examples, the window and its header), to the pixel. Real input on the
 // offscreen platform; the clipboard is the offscreen platform's, in this process.
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QExposeEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QClipboard>
 #include <functional>
 #include <optional>
-#include "platform/dialogs/FontDialog.h"
 #include "tests/easel/EaselTest.h"
 #include "tests/support/CallsProgramTest.h"
 
@@ -53,6 +59,40 @@ void Scene(TfrmEasel& form, TPaintBox* box) {
     Method(form, dmEllipse);
     DragTo(box, 90, 60, 220, 170);
 }
+// The real font dialog, opened by a double click on the font's name: the family and the size
+// chosen in it, then OK. A guard closes a dialog the steps left open, so a failure cannot hang.
+void ChooseInTheFontDialog(TfrmEasel& form, const char* family, const char* size) {
+    bool chosen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dlg == nullptr || dlg->objectName() != "fontDialog" || !dlg->isVisible()) return;
+        poll.stop();
+        auto* families = dlg->findChild<QListWidget*>(QStringLiteral("familyList"));
+        auto* sizeEdit = dlg->findChild<QLineEdit*>(QStringLiteral("sizeEdit"));
+        auto* buttons = dlg->findChild<QDialogButtonBox*>(QStringLiteral("buttons"));
+        if (!families || !sizeEdit || !buttons) return dlg->reject();
+        const QList<QListWidgetItem*> found = families->findItems(QString::fromLatin1(family), Qt::MatchExactly);
+        if (found.isEmpty()) return dlg->reject();
+        families->setCurrentItem(found.front());
+        sizeEdit->setText(QString::fromLatin1(size));
+        chosen = true;
+        buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    guard.setInterval(5000);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dlg->reject();
+    });
+    poll.start();
+    guard.start();
+    DoubleClick(form.PenBrushFont->txtFontName, 40, 6);
+    EXPECT_TRUE(chosen) << "the font dialog did not show " << family;
+    EXPECT_EQ(form.bmpDrawing->Canvas().Font.Name(), family);
+}
+
 // The window shown again where it was covered: an exposure of `r` (window coordinates).
 void Expose(TfrmEasel& form, const QRegion& region) {
     QExposeEvent e(region);
@@ -101,17 +141,9 @@ const Gesture kGestures[] = {
          Click(box, 460, 200, Qt::RightButton);
          Settle();
      }},
-    {"text in the font the font dialog chose, a block of lines centred, a flood fill",
+    {"text in the font chosen in the font dialog, a block of lines centred, a flood fill",
      [](TfrmEasel& form, TPaintBox* box) {
-         SetFontDialogHook([](TFontDialog& d) {
-             d.Font().SetName("DejaVu Serif");
-             d.Font().SetSize(14);
-             d.Font().SetStyle(fsBold | fsItalic);
-             d.Font().SetColor(clNavy);
-             return true;
-         });
-         DoubleClick(form.PenBrushFont->txtFontName, 40, 6);
-         SetFontDialogHook(nullptr);
+         ChooseInTheFontDialog(form, "DejaVu Serif", "14");
          Settle();
          Method(form, dmTextOut);
          Click(box, 40, 40);

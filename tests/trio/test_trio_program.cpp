@@ -1,5 +1,6 @@
 // The calls of the pen, brush and font demo as a program: built and run, it gives the drawing,
 // the paint box and the examples as Trio had them.
+#include <QExposeEvent>
 #include <filesystem>
 #include <functional>
 #include "tests/support/CallsProgramTest.h"
@@ -30,6 +31,19 @@ const Gesture kGestures[] = {
          form.Panels->cgrPenColour->SetForegroundIndex(9);
          Settle();
          ClickOn(form.Panels->btnGraduVertical);
+     }},
+    {"a hatched brush, then the window exposed across the brush example and the drawing surface",
+     [](TfrmTrio& form) {
+         form.Panels->rdoBrushStyle->SetItemIndex(4);
+         form.Panels->cgrBrushColour->SetBackgroundIndex(9);
+         Settle();
+         ClickOn(form.Panels->btnGraduHorizontal);
+         const QPoint example = WindowPoint(form.Panels->pntBrushExample, 20, 5);
+         const QPoint surface = WindowPoint(form.pntOnScreen, 100, 50);
+         QExposeEvent e(QRegion(example.x(), example.y(), 300, 20) + QRegion(surface.x(), surface.y(), 200, 120) +
+                        QRegion(surface.x() + 400, surface.y() + 150, 100, 100));
+         QCoreApplication::sendEvent(WindowOf(&form), &e);
+         Settle();
      }},
     {"the pattern brush and a solid clear, then a pyramid clear",
      [](TfrmTrio& form) {
