@@ -1,10 +1,12 @@
 #include "platform/forms/SpinEdit.h"
 #include <QFocusEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QLocale>
 #include <QToolButton>
 #include <algorithm>
 #include <climits>
+#include "platform/clipboard/Clipboard.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/qt/Bridge.h"
 #include "platform/sound/Beep.h"
@@ -97,6 +99,10 @@ protected:
             e->accept();
             return;
         }
+        if (e->matches(QKeySequence::Paste) && !isReadOnly() && PasteForeignText()) {
+            e->accept();
+            return;
+        }
         QLineEdit::keyPressEvent(e);
     }
 
@@ -110,6 +116,20 @@ protected:
 
 private:
     TSpinEdit* Spin() const { return static_cast<TSpinEdit*>(control); }
+
+    // A paste of another program's text, read within the clipboard's own bounds rather than
+    // through Qt's (five seconds of waiting for each type asked for); inserted as the line edit's
+    // own paste would. False when the clipboard is this program's own: Qt's paste takes it.
+    bool PasteForeignText() {
+        std::string utf8;
+        switch (ReadForeignClipboardText(static_cast<size_t>(maxLength()) * 4, utf8)) {
+            case TClipboardText::Read: insert(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))); return true;
+            case TClipboardText::None: return true;
+            case TClipboardText::TooLong: MessageBeep(); return true;
+            case TClipboardText::NotForeign: return false;
+        }
+        return false;
+    }
 
     void Step(bool upwards) {
         if (TSpinEdit* spin = Spin()) Application->Dispatch([&] { upwards ? spin->UpClick() : spin->DownClick(); });

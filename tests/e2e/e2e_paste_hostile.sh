@@ -4,8 +4,10 @@
 # memory (VmHWM above what Easel had before): an owner that lists 36 image types and never sends
 # one, one that never answers at all, a list of 200,000 types, a 1 GiB offer in pieces (announced
 # as such, and announced as small), a progressive JPEG of 20,000 empty scans, an icon wrapping
-# an 11000 x 11000 PNG, and a line of 1 MiB of text pasted into the memo. Each paste must leave
-# the program answering within PASTE_MS (2.5 s) and below its memory bound.
+# an 11000 x 11000 PNG, a line of 1 MiB of text pasted into the memo, and an owner that lists
+# text and never sends it, pasted into the memo and into a spin edit. Each paste must leave the
+# program answering within PASTE_MS (2.5 s) and below its memory bound. Text another program
+# offers still arrives in the spin edit.
 # Usage: e2e_paste_hostile.sh BUILD_DIR
 source "$(dirname "$0")/lib.sh"
 build="$(cd "${1:?usage: e2e_paste_hostile.sh BUILD_DIR}" && pwd)"
@@ -75,8 +77,11 @@ results=()
 paste() {
   local what=$1 where=$2 max_mb=$3 busy=${4:-}
   e2e_launch "$build" Easel
-  if [ "$where" = memo ]; then e2e_move 950 262; e2e_move 955 266; xdotool click 1
-  else e2e_move 500 600; e2e_move 505 605; fi
+  case $where in
+    memo) e2e_move 950 262; e2e_move 955 266; xdotool click 1 ;;
+    spin) e2e_move 924 172; e2e_move 928 175; xdotool click 1 ;;
+    *) e2e_move 500 600; e2e_move 505 605 ;;
+  esac
   sleep 0.5
   local idle; idle=$(peak_kb)
   local idle_cursor; idle_cursor=$("${owner_tool[@]}" cursor)
@@ -111,5 +116,31 @@ own incr $((1 << 30)) 0;                      paste "1 GiB in pieces, announced 
 offer image/jpeg "$E2E_TMP/scans.jpg";        paste "JPEG of 20,000 empty scans" drawing 64
 offer image/vnd.microsoft.icon "$E2E_TMP/nested.ico"; paste "icon around 11000 x 11000 PNG" drawing 64
 offer UTF8_STRING "$E2E_TMP/mib.txt";         paste "1 MiB line into the memo" memo 200
+own silent-text;                              paste "text types, never sent, into the memo" memo 64
+own silent-text;                              paste "text types, never sent, into a spin edit" spin 64
+
+# Text another program offers still reaches the spin edit, through the bounded reader: the field
+# after a paste of "77" at its end looks as it does after typing "77" there.
+spin_field() {  # spin_field FILE: a screenshot of the spin edit's field and its arrows
+  sleep 0.4; e2e_move 500 600; sleep 0.2; e2e_shot "$1"
+}
+printf '77' >"$E2E_TMP/digits.txt"
+e2e_launch "$build" Easel
+offer UTF8_STRING "$E2E_TMP/digits.txt"
+e2e_move 924 172; e2e_move 928 175; xdotool click 1; sleep 0.3
+xdotool key End; xdotool keydown ctrl keydown v keyup v keyup ctrl
+spin_field "$E2E_TMP/pasted.png"
+kill "$E2E_APP_PID"; wait "$E2E_APP_PID" 2>/dev/null || true
+e2e_launch "$build" Easel
+e2e_move 924 172; e2e_move 928 175; xdotool click 1; sleep 0.3
+xdotool key End
+spin_field "$E2E_TMP/untouched.png"
+e2e_move 924 172; e2e_move 928 175; xdotool click 1; sleep 0.3
+xdotool key End; xdotool type --delay 30 77
+spin_field "$E2E_TMP/typed.png"
+field="60x24+$((E2E_WX + 905))+$((E2E_WY + 160))"
+[ "$(e2e_diff "$E2E_TMP/typed.png" "$E2E_TMP/untouched.png" "$field")" != 0 ] || e2e_fail "typing 77 changed nothing there"
+[ "$(e2e_diff "$E2E_TMP/pasted.png" "$E2E_TMP/typed.png" "$field")" = 0 ] ||
+  e2e_fail "the spin edit after a paste of 77 differs from one where 77 was typed"
 drop_owner
 echo "e2e_paste_hostile: ${#results[@]} hostile pastes, each answered within $PASTE_MS ms"

@@ -3,6 +3,7 @@
 
   hostile_owner.py silent                 lists 24 spellings of image/bmp and 12 other image
                                           types, and never sends any of them
+  hostile_owner.py silent-text            lists the text types, and never sends any of them
   hostile_owner.py silent-targets         owns the clipboard and never answers at all
   hostile_owner.py many-targets N FILE    lists N made-up types, then image/png (FILE) last
   hostile_owner.py incr BYTES BOUND       offers image/png of BYTES in pieces (INCR), announced
@@ -48,6 +49,9 @@ def own(mode, args):
                   'image/x-portable-bitmap', 'image/x-portable-anymap', 'image/x-icon', 'image/tiff',
                   'image/webp', 'image/x-xpixmap', 'image/svg+xml']
         offered = [atom(n) for n in spellings + others]
+    elif mode == 'silent-text':
+        offered = [atom(n) for n in ['UTF8_STRING', 'text/plain;charset=utf-8', 'text/plain', 'STRING', 'TEXT',
+                                     'COMPOUND_TEXT', 'text/plain;charset=UTF-8', 'text/html']]
     elif mode == 'many-targets':
         # Made-up type numbers (most not even atoms), the real one last.
         offered = [100000 + i for i in range(int(args[0]))] + [png]
@@ -62,7 +66,7 @@ def own(mode, args):
     while True:
         e = d.next_event()
         if e.type == X.SelectionRequest:
-            if mode == 'silent-targets' or (mode == 'silent' and e.target != targets):
+            if mode == 'silent-targets' or (mode in ('silent', 'silent-text') and e.target != targets):
                 continue
             if e.target == targets:
                 put_atoms(e.requestor, e.property, offered)
