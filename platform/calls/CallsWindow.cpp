@@ -159,19 +159,26 @@ void TCallsWindow::Flush() {
 }
 
 std::shared_ptr<TCallsWindow::Run> TCallsWindow::MakeRun(const TCallGroup& group, int number) const {
-    auto run = std::make_shared<Run>(Run{group, FormatCallGroup(group, number), {}, number});
-    run->records.reserve(run->lines.size());
-    run->records.push_back(kNoRecord);
-    for (size_t i = 0; i < group.records.size(); ++i)
-        if (group.records[i].kind != TCallKind::End) run->records.push_back(i);
-    run->records.resize(run->lines.size(), kNoRecord);  // the line of calls not recorded
+    int lines = 1 + (group.dropped ? 1 : 0);
+    for (const TCallRecord& r : group.records) lines += r.kind != TCallKind::End;
+    return std::make_shared<Run>(Run{group, number, std::min(lines, kMaxLines), {}, {}});
+}
+
+const TCallsWindow::Run& TCallsWindow::Formatted(const Run& run) {
+    if (!run.lines.empty()) return run;
+    run.lines = FormatCallGroup(run.group, run.number);
+    run.records.reserve(run.lines.size());
+    run.records.push_back(kNoRecord);
+    for (size_t i = 0; i < run.group.records.size(); ++i)
+        if (run.group.records[i].kind != TCallKind::End) run.records.push_back(i);
+    run.records.resize(run.lines.size(), kNoRecord);  // the line of calls not recorded
     // One run longer than the window keeps shows its first lines and how many more it has.
-    if (run->lines.size() > static_cast<size_t>(kMaxLines)) {
-        const size_t more = run->lines.size() - (kMaxLines - 1);
-        run->lines.resize(kMaxLines - 1);
-        run->records.resize(kMaxLines - 1);
-        run->lines.push_back({1, false, false, "\u2026 " + std::to_string(more) + " more"});
-        run->records.push_back(kNoRecord);
+    if (run.lines.size() > static_cast<size_t>(kMaxLines)) {
+        const size_t more = run.lines.size() - (kMaxLines - 1);
+        run.lines.resize(kMaxLines - 1);
+        run.records.resize(kMaxLines - 1);
+        run.lines.push_back({1, false, false, "\u2026 " + std::to_string(more) + " more"});
+        run.records.push_back(kNoRecord);
     }
     return run;
 }
@@ -186,6 +193,7 @@ void TCallsWindow::Widen(const QString& text) {
 }
 
 void TCallsWindow::AddLines(QTreeWidgetItem* parent, const Run& run, size_t first, int depth) {
+    Formatted(run);
     std::vector<QTreeWidgetItem*> open;
     for (size_t i = first; i < run.lines.size() && run.lines[i].depth >= depth; ++i) {
         const TCallLine& l = run.lines[i];
@@ -207,7 +215,7 @@ void TCallsWindow::AddLines(QTreeWidgetItem* parent, const Run& run, size_t firs
 }
 
 QTreeWidgetItem* TCallsWindow::RunItem(const Run& run) const {
-    auto* item = new QTreeWidgetItem(QStringList(QString::fromStdString(run.lines.front().text)));
+    auto* item = new QTreeWidgetItem(QStringList(QString::fromStdString(CallHeading(run.group.handler, run.number))));
     Mark(item, run.group.serial, 0);
     MarkUnfilled(item);
     return item;
@@ -228,14 +236,14 @@ void TCallsWindow::Expanded(QTreeWidgetItem* item) {
     }
     const auto it = runs_.find(serial);
     if (it == runs_.end()) return;
-    const Run& run = *it->second;
+    const Run& run = Formatted(*it->second);
     const size_t line = static_cast<size_t>(item->data(0, kLineRole).toInt());
     if (line >= run.lines.size()) return;
     AddLines(item, run, line + 1, line == 0 ? 1 : run.lines[line].depth + 1);
 }
 
 void TCallsWindow::ShowLastRun(Heading& h) {
-    const Run& run = *h.runs.back();
+    const Run& run = Formatted(*h.runs.back());
     const int first = h.earlier ? 1 : 0;
     // The drag's usual case: as many plain lines as before, retold in place, so that only
     // the rows that changed are drawn again.
@@ -295,7 +303,7 @@ void TCallsWindow::Show(const TCallGroup& group, bool display) {
             h.runs.push_back(run);
             lines_ += LinesOf(*run);
             if (!display) return;
-            h.item->setText(0, QString::fromStdString(run->lines.front().text));
+            h.item->setText(0, QString::fromStdString(CallHeading(group.handler, run->number)));
             Mark(h.item, group.serial, 0);
             UpdateEarlier(h);
             ShowLastRun(h);
@@ -306,7 +314,7 @@ void TCallsWindow::Show(const TCallGroup& group, bool display) {
     runs_[group.serial] = run;
     lines_ += LinesOf(*run);
     Heading h;
-    h.item = new QTreeWidgetItem(QStringList(QString::fromStdString(run->lines.front().text)));
+    h.item = new QTreeWidgetItem(QStringList(QString::fromStdString(CallHeading(group.handler, 1))));
     Mark(h.item, group.serial, 0);
     QFont bold = tree_->font();
     bold.setBold(true);
@@ -353,7 +361,7 @@ void TCallsWindow::Clear() {
 QString TCallsWindow::Text() const {
     std::string out;
     for (const Heading& h : headings_)
-        for (const auto& run : h.runs) out += TraceText(run->lines, static_cast<size_t>(-1));
+        for (const auto& run : h.runs) out += TraceText(Formatted(*run).lines, static_cast<size_t>(-1));
     return QString::fromStdString(out);
 }
 
@@ -374,7 +382,7 @@ void TCallsWindow::ShowStep() {
     const uint64_t serial = item->data(0, kSerialRole).toULongLong();
     const auto it = runs_.find(serial);
     if (serial == 0 || it == runs_.end()) return nothing(QString());
-    const Run& run = *it->second;
+    const Run& run = Formatted(*it->second);
     const size_t line = static_cast<size_t>(item->data(0, kLineRole).toInt());
     if (line >= run.records.size()) return nothing(QString());
     size_t from = 0, to = run.group.records.size();

@@ -82,12 +82,16 @@ protected:
 
 private:
     // One run of a handler: its calls, their lines, and which record each line stands for.
+    // The lines are written when first needed: most runs of a drag are never shown.
     struct Run {
         TCallGroup group;
-        std::vector<TCallLine> lines;
-        std::vector<size_t> records;  // per line: the record it stands for (the heading: none)
-        int number;                   // its count among the runs in a row
+        int number;     // its count among the runs in a row
+        int lineCount;  // its lines, the heading included
+        mutable std::vector<TCallLine> lines;
+        mutable std::vector<size_t> records;  // per line: the record it stands for (the heading: none)
     };
+    // Writes the lines of `run` if they are not yet.
+    static const Run& Formatted(const Run& run);
     // A heading: consecutive runs of one handler, the newest last.
     struct Heading {
         QTreeWidgetItem* item = nullptr;
@@ -100,7 +104,7 @@ private:
     // are brought up to date only when `display`).
     void Show(const TCallGroup& group, bool display);
     void Trim();
-    int LinesOf(const Run& run) const { return static_cast<int>(run.lines.size()); }
+    int LinesOf(const Run& run) const { return run.lineCount; }
     std::shared_ptr<Run> MakeRun(const TCallGroup& group, int number) const;
     // Items for the lines of `run` from `first` up to the end of the scope at `depth - 1`,
     // beneath `parent`: nested handlers open, routines to be filled when opened.
