@@ -2,9 +2,10 @@
 // was after any of its calls. Copies of the canvases are taken as a group first uses them;
 // the groups that follow run after run of the same handler (the moves of a drag) take no
 // copies of their own but are replayed from those of the first, so a drag costs one copy per
-// canvas for up to kMaxChain moves, not one per move. A step's picture is made when asked
-// for, by replaying the group's calls up to it (CallReplay.h). What is kept is bounded: the
-// copies of the oldest runs go once they pass kMaxBytes; the newest run always stays.
+// canvas for up to kMaxChain moves (or kMaxChainRecords calls), not one per move. A step's
+// picture is made when asked for, by replaying the group's calls up to it (CallReplay.h). What
+// is kept is bounded: the copies of the oldest runs go once they pass kMaxBytes; the newest run
+// always stays.
 #pragma once
 #include <deque>
 #include <memory>
@@ -17,7 +18,7 @@ public:
     static constexpr size_t kMaxBytes = 48u << 20;
     // A run stops reusing its copies after this many groups or records, so that no step
     // replays more than about that much.
-    static constexpr size_t kMaxChain = 120;
+    static constexpr size_t kMaxChain = 1000;
     static constexpr size_t kMaxChainRecords = 20000;
     // The records of all kept groups, at most (the newest run's always stay).
     static constexpr size_t kMaxRecords = 1000000;
