@@ -69,17 +69,23 @@ void PacedDrag(benchmark::State& state, bool windowOpen) {
 
     unsigned seed = 7;
     int x = 100, y = 50, dx = 3, dy = 2;
-    long moves = 0;
-    double cpu = 0, server = 0;
-    for (auto _ : state) {
-        // The corner wanders over the paint box, as a hand's would.
+    // The corner wanders over the paint box, as a hand's would.
+    auto move = [&] {
         x += dx;
         y += dy;
         if (x < 120 || x > 900) dx = -dx;
         if (y < 60 || y > 330) dy = -dy;
-        const double c0 = ProcessCpuMicros(), s0 = ServerCpuMicros();
         Application->Dispatch([&] { form->pntOnScreen->MouseMove(ssLeft, x, y); });
         Idle(NextGapMs(seed));
+    };
+    // A second of the drag first, so that what is measured is a drag going on (caches warm,
+    // the window's first showing of the run done).
+    for (int i = 0; i < 100; ++i) move();
+    long moves = 0;
+    double cpu = 0, server = 0;
+    for (auto _ : state) {
+        const double c0 = ProcessCpuMicros(), s0 = ServerCpuMicros();
+        move();
         const double c = ProcessCpuMicros() - c0;
         cpu += c;
         server += ServerCpuMicros() - s0;
