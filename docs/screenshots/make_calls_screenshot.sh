@@ -39,13 +39,14 @@ sleep 0.2; xdotool mouseup 1; sleep 0.6
 
 import -window "$main" "$E2E_TMP/main.png"
 xdotool windowmove --sync "$calls" 300 0
+xdotool windowsize --sync "$calls" 960 600
 sleep 0.5
-# A click into the list, then the keys: the last line is the repaint's Draw; two up is the
-# release's Rectangle on the drawing.
+# A click into the list, then the line typed: the list's search goes to the release's
+# Rectangle on the drawing, the only line that starts so.
 eval "$(xdotool getwindowgeometry --shell "$calls")"
 xdotool mousemove --sync $((X + 120)) $((Y + 120)) click 1
 sleep 0.2
-xdotool key End Up Up
+xdotool type "bmpDrawing.Canvas.Rectangle"
 sleep 0.5
 import -window "$calls" "$E2E_TMP/calls.png"
 convert "$E2E_TMP/main.png" "$E2E_TMP/calls.png" -background '#808080' -gravity north +append "$here/easel_calls.png"

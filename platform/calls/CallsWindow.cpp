@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 #include "platform/calls/CallReplay.h"
 
 namespace {
@@ -47,9 +48,11 @@ std::string HandlerOf(const TCallGroup& g) { return g.handler ? g.handler : ""; 
 
 TCallsWindow::TCallsWindow(const QString& programTitle) : QWidget(nullptr, Qt::Window) {
     setWindowTitle(QStringLiteral("Canvas calls - ") + programTitle);
-    // Shown and updated without taking the focus from the program's window; a click into the
-    // list takes it, so that the arrow keys step through the calls.
+    // Shown and updated without taking the focus from the program's window (a window manager
+    // gives none to a window that does not accept it); a click into the list makes it accept
+    // the focus and takes it, so that the arrow keys step through the calls, until it is hidden.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     setFocusPolicy(Qt::NoFocus);
 
     tree_ = new QTreeWidget(this);
@@ -62,6 +65,7 @@ TCallsWindow::TCallsWindow(const QString& programTitle) : QWidget(nullptr, Qt::W
     // The column is widened as longer lines come, never measured over the whole list.
     tree_->header()->setSectionResizeMode(QHeaderView::Interactive);
     tree_->header()->setStretchLastSection(false);
+    tree_->viewport()->installEventFilter(this);
     QObject::connect(tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { Expanded(item); });
     QObject::connect(tree_, &QTreeWidget::currentItemChanged, this, [this] { ShowStep(); });
 
@@ -432,6 +436,23 @@ void TCallsWindow::ShowStep() {
 }
 
 void TCallsWindow::ShowBeside(QWidget* main, QWidget* surface) { ShowCallsWindowBeside(this, main, surface); }
+
+bool TCallsWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == tree_->viewport() && e->type() == QEvent::MouseButtonPress) {
+        if (QWindow* w = windowHandle(); w && w->flags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
+            w->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+            w->requestActivate();
+        }
+        tree_->setFocus(Qt::MouseFocusReason);
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void TCallsWindow::hideEvent(QHideEvent* e) {
+    // Shown again later, it again leaves the focus where it is.
+    if (QWindow* w = windowHandle()) w->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+    QWidget::hideEvent(e);
+}
 
 void TCallsWindow::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);

@@ -9,7 +9,7 @@
 // heading with their count and show the calls of the last run; the earlier runs are beneath
 // it, each one can be opened. The window keeps the last 10,000 lines (every kept run's),
 // follows the newest group unless the list was scrolled back, and never takes the focus when
-// it shows or changes; clicking into it does.
+// it shows or changes; clicking into its list does.
 //
 // Finished groups are queued and shown together a moment later, so a fast drag costs the
 // window one update for many moves, not one per move; a drag's moves update the rows they
@@ -79,6 +79,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     // One run of a handler: its calls, their lines, and which record each line stands for.
