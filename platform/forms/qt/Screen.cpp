@@ -82,20 +82,6 @@ QRegion RegionOf(std::span<const TRect> boxes) {
     return region;
 }
 
-// The platforms whose backing store is one image that stays the program's between flushes:
-// the image holds what was flushed last, and beginPaint of an opaque window clears nothing.
-// Looked up once for each application object (tests make several).
-bool PlatformKeepsOneImage() {
-    static QPointer<QGuiApplication> lookedUp;
-    static bool keeps = false;
-    if (!lookedUp || lookedUp != qGuiApp) {
-        lookedUp = qGuiApp;
-        const QString name = QGuiApplication::platformName();
-        keeps = name == QLatin1String("xcb") || name == QLatin1String("offscreen");
-    }
-    return keeps;
-}
-
 // Where the direct route writes: the window's backing store and the control's place in it.
 struct TDirectTarget {
     QWidget* window = nullptr;
@@ -107,7 +93,6 @@ struct TDirectTarget {
 // before the backing store is opened (the conditions are listed in Screen.h); the rest (the
 // image's format, scale and size) is checked once it is open.
 bool DirectRouteHolds(QWidget* w, TDirectTarget& t) {
-    if (!PlatformKeepsOneImage()) return false;
     if (!w->isVisible() || w->testAttribute(Qt::WA_NativeWindow)) return false;
     QWidget* top = w->window();
     QWindow* window = top->windowHandle();
@@ -124,6 +109,7 @@ bool DirectRouteHolds(QWidget* w, TDirectTarget& t) {
 
 // Copies `boxes` of the surface into the backing store and flushes `region`, which holds them.
 // Returns false, having changed nothing on the screen, when the direct route does not hold.
+// The platform's part of the conditions is checked by the caller.
 bool PresentDirectly(TScreenCanvas& s, std::span<const TRect> boxes, const QRegion& region) {
     TDirectTarget t;
     QWidget* w = s.Widget();
@@ -203,7 +189,20 @@ void TScreen::PresentOne(TScreenCanvas& s) {
     s.pending_.clear();
     const QRegion region = RegionOf(JoinNeighbours(copied, kSendCost, sendBoxes_));
     // A platform paint due on the control has to run first: Qt's paint does that.
-    if (!s.invalid_.isEmpty() || !PresentDirectly(s, copied, region)) s.Widget()->update(region);
+    if (!PlatformKeepsOneImage() || !s.invalid_.isEmpty() || !PresentDirectly(s, copied, region))
+        s.Widget()->update(region);
+}
+
+// The platforms whose backing store is one image that stays the program's between flushes:
+// the image holds what was flushed last, and beginPaint of an opaque window clears nothing.
+// Looked up once for each application object (tests make several).
+bool TScreen::PlatformKeepsOneImage() {
+    if (!platformOf_ || platformOf_ != qGuiApp) {
+        platformOf_ = qGuiApp;
+        const QString name = QGuiApplication::platformName();
+        keepsOneImage_ = name == QLatin1String("xcb") || name == QLatin1String("offscreen");
+    }
+    return keepsOneImage_;
 }
 
 void TScreen::Forget(TScreenCanvas& s) {

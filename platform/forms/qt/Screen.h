@@ -14,13 +14,17 @@
 //   and flushes them, with no paint event. Qt's repaint would do the same work through a
 //   region union per call, a posted update request, a painter opened on the backing store and
 //   the paint event: several microseconds, more than the few thousand pixels of a rubber band
-//   cost to copy. It holds only where all of these are true (DirectRouteHolds, Screen.cpp):
-//     platform plugin   X11 ("xcb") or "offscreen", whose backing store is one image that
-//                       stays the program's between flushes: what was flushed is still there
-//                       at the next write, and opening it for a part clears nothing (on
-//                       Wayland a flushed buffer is the compositor's until it releases it, Qt
-//                       then paints into another one, and opening any buffer for a part makes
-//                       that part transparent until it is painted over);
+//   cost to copy. It holds only where all of these are true (Screen.cpp checks them in
+//   PlatformKeepsOneImage, DirectRouteHolds and PresentDirectly):
+//     platform plugin   X11 ("xcb") or "offscreen": the backing store is one image, and opening
+//                       it for a part of an opaque window clears nothing. (Qt's Wayland
+//                       backing store clears the part it is opened for to transparent, its
+//                       buffers having alpha, and expects it all painted.)
+//     flushes           no flushed buffer is still the window system's: what was flushed last
+//                       is in the image written next. On X, Qt waits in beginPaint until the
+//                       server has read the shared image. On Wayland a flushed buffer is the
+//                       compositor's until it releases it; meanwhile Qt opens another buffer,
+//                       brought up to date by its own account of what was painted.
 //     window            exposed, opaque (a translucent window's part is cleared when opened),
 //                       not being resized, the control not on a native window of its own and
 //                       not covered by another widget;
@@ -34,6 +38,7 @@
 //   It is correct on every platform, and used wherever the direct route does not hold.
 #pragma once
 #include <QAbstractEventDispatcher>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
 #include <QRegion>
@@ -119,6 +124,7 @@ public:
 private:
     TScreen() = default;
     void PresentOne(TScreenCanvas& s);
+    bool PlatformKeepsOneImage();
     void PresentAtTheNextTurn();
     void PresentBeforeTheLoopWaits();
 
@@ -126,6 +132,8 @@ private:
     int widgetPaints_ = 0;
     QPointer<QTimer> turnTimer_;
     QPointer<QAbstractEventDispatcher> watchedDispatcher_;
+    QPointer<QGuiApplication> platformOf_;   // the application keepsOneImage_ was found for
+    bool keepsOneImage_ = false;
     // Kept between presentations so that a step allocates nothing.
     std::vector<TRect> merged_, copyBoxes_, sendBoxes_;
 };
