@@ -247,21 +247,24 @@ void TClipboard::AssignTo(TBitmap& bitmap) const {
 
 void TClipboard::Clear() { Reach()->clear(QClipboard::Clipboard); }
 
-TClipboardText ReadForeignClipboardText(size_t maxBytes, std::string& utf8) {
+TClipboardText ReadForeignClipboardText(size_t maxBytes, std::string& utf8, bool primary) {
     utf8.clear();
     QClipboard* cb = QGuiApplication::clipboard();
-    TXSelection* x = cb != nullptr ? ForeignClipboard(cb) : nullptr;
+    if (cb == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) return TClipboardText::NotForeign;
+    if (primary ? cb->ownsSelection() : cb->ownsClipboard()) return TClipboardText::NotForeign;
+    TXSelection* x = TXSelection::Get();
     if (x == nullptr) return TClipboardText::NotForeign;
+    const TSelectionName which = primary ? TSelectionName::Primary : TSelectionName::Clipboard;
     BusyPaste busy(*x);
     const auto deadline = TClipboardClock::now() + kPasteWait;
     static const std::vector<std::string> kTextTypes{"UTF8_STRING", "text/plain;charset=utf-8", "text/plain", "STRING",
                                                      "TEXT"};
     std::vector<std::string> offered;
-    if (x->Offered(kTextTypes, TClipboardClock::now() + kTargetsWait, offered) != TSelectionResult::Ok ||
+    if (x->Offered(kTextTypes, TClipboardClock::now() + kTargetsWait, offered, which) != TSelectionResult::Ok ||
         offered.empty())
         return TClipboardText::None;
     TOfferBytes bytes(maxBytes);
-    switch (x->Fetch(offered.front(), deadline, bytes)) {
+    switch (x->Fetch(offered.front(), deadline, bytes, which)) {
         case TSelectionResult::Ok: break;
         case TSelectionResult::TooLarge: return TClipboardText::TooLong;
         default: return TClipboardText::None;

@@ -33,16 +33,17 @@ public:
     void Clear();
 };
 
-// Text another program offers on the clipboard, for a paste into a text control: read within
-// the same bounds as a paste of a picture (about two seconds of waiting, and never more than
-// `maxBytes` held), as UTF-8.
+// Text another program offers on the clipboard (or, with `primary`, as its selection, pasted
+// with the middle button), for a paste into a text control: read within the same bounds as a
+// paste of a picture (about two seconds of waiting, and never more than `maxBytes` held), as
+// UTF-8.
 enum class TClipboardText {
     Read,        // `utf8` holds it
     None,        // nothing to paste: no text offered, or the owner did not answer in time
     TooLong,     // longer than `maxBytes`: refused as it arrived
-    NotForeign,  // this program's own clipboard (or no X server): Qt's clipboard has it
+    NotForeign,  // this program's own (or no X server): Qt's clipboard has it
 };
-TClipboardText ReadForeignClipboardText(size_t maxBytes, std::string& utf8);
+TClipboardText ReadForeignClipboardText(size_t maxBytes, std::string& utf8, bool primary = false);
 
 // The clipboard object. Every operation raises "Cannot open clipboard" (EClipboardException)
 // when the clipboard cannot be reached: no graphical application exists yet, or the call is

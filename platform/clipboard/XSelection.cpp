@@ -63,7 +63,11 @@ bool TOfferBytes::Append(const uint8_t* bytes, size_t n) {
 struct TXSelection::State {
     xcb_connection_t* conn = nullptr;
     xcb_window_t window = 0;
-    xcb_atom_t clipboard = 0, targets = 0, incr = 0, property = 0;
+    xcb_atom_t clipboard = 0, primary = XCB_ATOM_PRIMARY, targets = 0, incr = 0, property = 0;
+
+    xcb_atom_t SelectionAtom(TSelectionName which) const {
+        return which == TSelectionName::Primary ? primary : clipboard;
+    }
     std::vector<std::pair<std::string, xcb_atom_t>> atoms;  // names interned so far
     std::function<void(bool)> showBusy;
     bool busyShown = false;
@@ -116,18 +120,18 @@ struct TXSelection::State {
     }
 
     // Asks the owner for `target` and waits for its answer: the property then holds it.
-    TSelectionResult Convert(xcb_atom_t target, TClipboardClock::time_point deadline) {
+    TSelectionResult Convert(xcb_atom_t selection, xcb_atom_t target, TClipboardClock::time_point deadline) {
         // Whatever an earlier request that timed out left there goes first.
         xcb_delete_property(conn, window, property);
         while (xcb_generic_event_t* stale = xcb_poll_for_event(conn)) std::free(stale);
-        xcb_convert_selection(conn, window, clipboard, target, property, XCB_CURRENT_TIME);
+        xcb_convert_selection(conn, window, selection, target, property, XCB_CURRENT_TIME);
         xcb_flush(conn);
         for (;;) {
             Freed<xcb_generic_event_t> e{NextEvent(deadline)};
             if (!e) return xcb_connection_has_error(conn) ? TSelectionResult::Failed : TSelectionResult::TimedOut;
             if ((e->response_type & 0x7F) != XCB_SELECTION_NOTIFY) continue;
             const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(e.p);
-            if (n->requestor != window || n->selection != clipboard || n->target != target) continue;
+            if (n->requestor != window || n->selection != selection || n->target != target) continue;
             return n->property == XCB_ATOM_NONE ? TSelectionResult::Refused : TSelectionResult::Ok;
         }
     }
@@ -248,9 +252,9 @@ TXSelection::~TXSelection() {
     delete s_;
 }
 
-uint32_t TXSelection::Owner() {
-    Freed<xcb_get_selection_owner_reply_t> r{
-        xcb_get_selection_owner_reply(s_->conn, xcb_get_selection_owner(s_->conn, s_->clipboard), nullptr)};
+uint32_t TXSelection::Owner(TSelectionName which) {
+    Freed<xcb_get_selection_owner_reply_t> r{xcb_get_selection_owner_reply(
+        s_->conn, xcb_get_selection_owner(s_->conn, s_->SelectionAtom(which)), nullptr)};
     return r ? r->owner : 0;
 }
 
@@ -266,11 +270,11 @@ void TXSelection::EndPaste() {
 }
 
 TSelectionResult TXSelection::Offered(const std::vector<std::string>& wanted, TClipboardClock::time_point deadline,
-                                      std::vector<std::string>& offered) {
+                                      std::vector<std::string>& offered, TSelectionName which) {
     offered.clear();
-    if (Owner() == 0) return TSelectionResult::NoOwner;
+    if (Owner(which) == 0) return TSelectionResult::NoOwner;
     s_->InternAll(wanted);
-    TSelectionResult result = s_->Convert(s_->targets, deadline);
+    TSelectionResult result = s_->Convert(s_->SelectionAtom(which), s_->targets, deadline);
     if (result != TSelectionResult::Ok) return result;
     TOfferBytes bytes(kMaxTargetsBytes);
     uint8_t format = 0;
@@ -305,11 +309,12 @@ TSelectionResult TXSelection::Offered(const std::vector<std::string>& wanted, TC
     return TSelectionResult::Ok;
 }
 
-TSelectionResult TXSelection::Fetch(const std::string& type, TClipboardClock::time_point deadline, TOfferBytes& data) {
+TSelectionResult TXSelection::Fetch(const std::string& type, TClipboardClock::time_point deadline, TOfferBytes& data,
+                                    TSelectionName which) {
     data.Clear();
-    if (Owner() == 0) return TSelectionResult::NoOwner;
+    if (Owner(which) == 0) return TSelectionResult::NoOwner;
     const xcb_atom_t target = s_->Atom(type);
-    const TSelectionResult result = s_->Convert(target, deadline);
+    const TSelectionResult result = s_->Convert(s_->SelectionAtom(which), target, deadline);
     if (result != TSelectionResult::Ok) return result;
     uint8_t format = 0;
     return s_->Receive(deadline, data, format);

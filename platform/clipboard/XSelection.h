@@ -43,6 +43,10 @@ enum class TSelectionResult {
     Failed,    // the transfer broke off
 };
 
+// Which X selection: the clipboard (Ctrl+C, Ctrl+V) or the primary selection (what is selected,
+// pasted with the middle button).
+enum class TSelectionName { Clipboard, Primary };
+
 class TXSelection {
 public:
     // The reader, or null when the program does not run on an X server we can reach.
@@ -52,11 +56,12 @@ public:
     // each spelled as the owner spells it. Names are compared exactly, and also without regard
     // to case for the first types offered.
     TSelectionResult Offered(const std::vector<std::string>& wanted, TClipboardClock::time_point deadline,
-                             std::vector<std::string>& offered);
+                             std::vector<std::string>& offered, TSelectionName which = TSelectionName::Clipboard);
     // The data of `type`, at most data.Capacity() bytes of it.
-    TSelectionResult Fetch(const std::string& type, TClipboardClock::time_point deadline, TOfferBytes& data);
+    TSelectionResult Fetch(const std::string& type, TClipboardClock::time_point deadline, TOfferBytes& data,
+                           TSelectionName which = TSelectionName::Clipboard);
     // The window that owns the clipboard now (0: nobody); a change of owner is a new clipboard.
-    uint32_t Owner();
+    uint32_t Owner(TSelectionName which = TSelectionName::Clipboard);
 
     // A paste that waits longer than a moment calls `showBusy(true)`, and `showBusy(false)` at
     // EndPaste if it did.

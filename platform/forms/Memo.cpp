@@ -44,7 +44,8 @@ constexpr qsizetype kMaxMemoChars = 32768;
 // drop) inserts the plain text of what is offered and nothing else: Qt's own insertion reads
 // the first offered format without checking that there is one, and an empty clipboard (no
 // owner, an owner that has gone or does not answer in time) offers none. Another program's
-// clipboard text is read within the clipboard's own time and size bounds, not through Qt's
+// clipboard text (and its selection, for the middle button) is read within the clipboard's own
+// time and size bounds, not through Qt's
 // (which waits five seconds for each type and holds a transfer whole); a text too long for the
 // memo is not pasted, and a message says why.
 class TMemoWidget : public TBridgeWidget<QPlainTextEdit> {
@@ -56,9 +57,12 @@ protected:
         if (source == nullptr || isReadOnly()) return;
         QString text;
         bool read = false;
-        if (source == QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard)) {
+        QClipboard* cb = QGuiApplication::clipboard();
+        const bool clipboard = source == cb->mimeData(QClipboard::Clipboard);
+        const bool selection = !clipboard && cb->supportsSelection() && source == cb->mimeData(QClipboard::Selection);
+        if (clipboard || selection) {
             std::string utf8;
-            switch (ReadForeignClipboardText(static_cast<size_t>(kMaxPasteChars) * 4, utf8)) {
+            switch (ReadForeignClipboardText(static_cast<size_t>(kMaxPasteChars) * 4, utf8, selection)) {
                 case TClipboardText::Read:
                     text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
                     read = true;

@@ -1,6 +1,7 @@
 #include "platform/forms/SpinEdit.h"
 #include <QFocusEvent>
 #include <QKeySequence>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QToolButton>
@@ -106,6 +107,17 @@ protected:
         QLineEdit::keyPressEvent(e);
     }
 
+    // The middle button pastes another program's selection the same bounded way.
+    // The control still sees the release, as after any other button.
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::MiddleButton && !isReadOnly() && PasteForeignText(true)) {
+            e->accept();
+            if (control) TPlatformBridge::MouseRelease(control, e);
+            return;
+        }
+        TBridgeWidget<QLineEdit>::mouseReleaseEvent(e);
+    }
+
     void focusOutEvent(QFocusEvent* e) override {
         TBridgeWidget<QLineEdit>::focusOutEvent(e);
         // Only a move of the focus to another control ends the typing; the window losing the
@@ -120,9 +132,9 @@ private:
     // A paste of another program's text, read within the clipboard's own bounds rather than
     // through Qt's (five seconds of waiting for each type asked for); inserted as the line edit's
     // own paste would. False when the clipboard is this program's own: Qt's paste takes it.
-    bool PasteForeignText() {
+    bool PasteForeignText(bool selection = false) {
         std::string utf8;
-        switch (ReadForeignClipboardText(static_cast<size_t>(maxLength()) * 4, utf8)) {
+        switch (ReadForeignClipboardText(static_cast<size_t>(maxLength()) * 4, utf8, selection)) {
             case TClipboardText::Read: insert(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))); return true;
             case TClipboardText::None: return true;
             case TClipboardText::TooLong: MessageBeep(); return true;

@@ -5,7 +5,8 @@
 # one, one that never answers at all, a list of 200,000 types, a 1 GiB offer in pieces (announced
 # as such, and announced as small), a progressive JPEG of 20,000 empty scans, an icon wrapping
 # an 11000 x 11000 PNG, a line of 1 MiB of text pasted into the memo, and an owner that lists
-# text and never sends it, pasted into the memo and into a spin edit. Each paste must leave the
+# text and never sends it, pasted into the memo and into a spin edit (with Ctrl+V, and as the
+# primary selection with the middle button). Each paste must leave the
 # program answering within PASTE_MS (2.5 s) and below its memory bound. Text another program
 # offers still arrives in the spin edit.
 # Usage: e2e_paste_hostile.sh BUILD_DIR
@@ -69,8 +70,9 @@ offer() {  # offer TYPE FILE: xclip owns the clipboard with FILE as TYPE
   sleep 0.4
 }
 
-# paste WHAT WHERE MAX_MB [busy]: Easel afresh, Ctrl+V over the drawing (WHERE=drawing) or in
-# the memo (WHERE=memo); fails when it answers later than PASTE_MS or grows more than MAX_MB.
+# paste WHAT WHERE MAX_MB [busy]: Easel afresh, Ctrl+V over the drawing (WHERE=drawing), in the
+# memo (memo) or a spin edit (spin), or the middle button there (memo-middle, spin-middle);
+# fails when it answers later than PASTE_MS or grows more than MAX_MB.
 # With "busy", the cursor over the window must be another one a moment into the paste, and the
 # one it was once the paste is over.
 results=()
@@ -78,15 +80,18 @@ paste() {
   local what=$1 where=$2 max_mb=$3 busy=${4:-}
   e2e_launch "$build" Easel
   case $where in
-    memo) e2e_move 950 262; e2e_move 955 266; xdotool click 1 ;;
-    spin) e2e_move 924 172; e2e_move 928 175; xdotool click 1 ;;
+    memo*) e2e_move 950 262; e2e_move 955 266; xdotool click 1 ;;
+    spin*) e2e_move 924 172; e2e_move 928 175; xdotool click 1 ;;
     *) e2e_move 500 600; e2e_move 505 605 ;;
   esac
   sleep 0.5
   local idle; idle=$(peak_kb)
   local idle_cursor; idle_cursor=$("${owner_tool[@]}" cursor)
   local start=$(date +%s%N)
-  xdotool keydown ctrl keydown v keyup v keyup ctrl
+  case $where in
+    *-middle) xdotool click 2 ;;
+    *) xdotool keydown ctrl keydown v keyup v keyup ctrl ;;
+  esac
   local sampler=""
   if [ -n "$busy" ]; then (sleep 0.8; "${owner_tool[@]}" cursor >"$E2E_TMP/busy_cursor") & sampler=$!; fi
   local answer; answer=$("${owner_tool[@]}" ping "$E2E_WIN" 60)
@@ -118,6 +123,8 @@ offer image/vnd.microsoft.icon "$E2E_TMP/nested.ico"; paste "icon around 11000 x
 offer UTF8_STRING "$E2E_TMP/mib.txt";         paste "1 MiB line into the memo" memo 200
 own silent-text;                              paste "text types, never sent, into the memo" memo 64
 own silent-text;                              paste "text types, never sent, into a spin edit" spin 64
+own silent-text --primary;                    paste "a selection never sent, middle button in the memo" memo-middle 64
+own silent-text --primary;                    paste "a selection never sent, middle button in a spin edit" spin-middle 64
 
 # Text another program offers still reaches the spin edit, through the bounded reader: the field
 # after a paste of "77" at its end looks as it does after typing "77" there.

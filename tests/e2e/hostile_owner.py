@@ -13,7 +13,8 @@
   hostile_owner.py cursor                 prints the size, hot spot and a hash of the picture
                                           of the cursor the screen shows now
 
-An owner prints 'ready' once it owns the clipboard and serves until it is killed."""
+An owner prints 'ready' once it owns the clipboard and serves until it is killed; with
+--primary last, it owns the primary selection (what the middle button pastes) instead."""
 import sys
 import time
 from Xlib import X, Xatom, display, error
@@ -60,6 +61,8 @@ def own(mode, args):
         total, bound = int(args[0]), int(args[1])
         offered = [png]
         transfers = {}
+    if args and args[-1] == '--primary':
+        clipboard = Xatom.PRIMARY
     win.set_selection_owner(clipboard, X.CurrentTime)
     d.flush()
     print('ready', flush=True)

@@ -19,6 +19,10 @@ RANDOM=$seed
 tmp=$(mktemp -d)
 chmod 755 "$tmp"
 trap 'chmod -R u+w "$tmp" 2>/dev/null; rm -rf "$tmp"' EXIT
+# Copies the saving user can run wherever the build lies (a build under /root is not theirs).
+cp "$helper" "$throttle" "$tmp/"
+helper=$tmp/$(basename "$helper") throttle=$tmp/$(basename "$throttle")
+chmod 755 "$helper" "$throttle"
 
 # The saving user: root writes into any folder, so the unwritable-folder case runs as nobody.
 as_saver=()
