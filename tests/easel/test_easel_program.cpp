@@ -157,6 +157,16 @@ const Gesture kGestures[] = {
          Click(box, 600, 100);
          Settle();
      }},
+    {"text with quotes, a backslash, a question mark pair and letters beyond ASCII, in one line and in a block",
+     [](TfrmEasel& form, TPaintBox* box) {
+         form.mmoTextToDisplay->SetText("\"Grüße\" \\ ??= it's 50\u00A0% \u2192 \u00E9t\u00E9\r\nline two\ttab");
+         Settle();
+         Method(form, dmTextOut);
+         Click(box, 30, 30);
+         Method(form, dmMultiLineText);
+         Click(box, 200, 150);
+         Settle();
+     }},
     {"lines with ends, a notched border, a polyline",
      [](TfrmEasel& form, TPaintBox* box) {
          form.ckbLineDot->SetChecked(true);

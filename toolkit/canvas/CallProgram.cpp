@@ -388,19 +388,25 @@ void EndPaint() {
         return to;
     }
 
+    // Text fit for a line comment: one line, and no backslash at its end to join the next.
+    static std::string CommentText(std::string t) {
+        for (char& ch : t)
+            if (ch == '\n' || ch == '\r') ch = ' ';
+        if (!t.empty() && t.back() == '\\') t += '.';
+        return t;
+    }
+
     // The trace's line of a record, as a comment beside its statement.
     static std::string Comment(const std::vector<TCallLine>& lines, size_t line) {
         if (line >= lines.size()) return {};
         std::string t = lines[line].text;
-        for (char& ch : t)
-            if (ch == '\n' || ch == '\r') ch = ' ';
-        return "  // " + t;
+        return "  // " + CommentText(t);
     }
 
     void Group(const TCallGroup& g) {
         // The trace's lines of the group, one a record (and the heading first), for comments.
         const std::vector<TCallLine> lines = FormatCallGroup(g, 1);
-        Emit(0, "// " + lines.front().text, true);
+        Emit(0, "// " + CommentText(lines.front().text), true);
         if (g.dropped) Emit(0, "// " + std::to_string(g.dropped) + " calls of this run were not recorded: what they drew is missing");
         // The lines follow the records but for Ends, the merged paint heading and a skipped
         // routine's calls; `line` follows along.
@@ -432,7 +438,7 @@ void EndPaint() {
                     break;
                 }
                 case TCallKind::Handler:
-                    Emit(depth, "// " + std::string(r.name));
+                    Emit(depth, "// " + CommentText(r.name));
                     open.push_back(r.kind);
                     ++depth;
                     break;
