@@ -292,7 +292,8 @@ void TScreen::RunPlatformPaint(TScreenCanvas& s, const QRegion& due, const std::
                              {keptRects.data(), static_cast<int>(keptRects.size())});
     }
     paint(clip);
-    if (recorder && TCanvasRecorder::Active() == recorder) [[unlikely]] recorder->EndPaint();
+    // Closed even when recording stopped meanwhile, so that no paint stays open in the recorder.
+    if (recorder) [[unlikely]] recorder->EndPaint();
     s.canvas_.ResetClipRect();
     s.platformPaint_ = false;
     // A paint handler that resized the control replaced the surface, and all of it is due.
