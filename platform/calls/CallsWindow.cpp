@@ -140,16 +140,14 @@ void TCallsWindow::Flush() {
     if (pending_.empty()) return;
     QScrollBar* bar = tree_->verticalScrollBar();
     const bool following = bar->value() >= bar->maximum();
-    const QTreeWidgetItem* current = tree_->currentItem();
+    // A selected line of the newest heading may come to stand for another run's call (only
+    // that heading's rows are retold; the rows a new heading brings are new).
     const QTreeWidgetItem* newest = headings_.empty() ? nullptr : headings_.back().item;
     bool currentChanged = false;
+    for (const QTreeWidgetItem* i = tree_->currentItem(); i && newest; i = i->parent())
+        if (i == newest) currentChanged = true;
     for (size_t k = 0; k < pending_.size(); ++k) {
         const TCallGroup& g = pending_[k];
-        // A selected line of the newest heading may now stand for another run's call.
-        if (current && !headings_.empty() && headings_.back().item == newest) {
-            for (const QTreeWidgetItem* i = current; i; i = i->parent())
-                if (i == newest) currentChanged = true;
-        }
         // Of the runs of a drag that waited together, only the last one's rows are shown.
         const bool folded = k + 1 < pending_.size() && HandlerOf(pending_[k + 1]) == HandlerOf(g) &&
                             pending_[k + 1].serial == g.serial + 1;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -337,6 +338,36 @@ TEST_F(CallsWindowTest, RunsOfOneHandlerShareAHeadingWithTheCallsOfTheLastRunAnd
     EXPECT_NE(text.find("pntOnScreenMouseMove\n  bmpDrawing.Canvas.Rectangle(0, 0, 9, 9)\npntOnScreenMouseMove (\u00D72)\n"),
               std::string::npos)
         << text;
+}
+
+// A selected line of the newest heading follows the drag: it comes to stand for the newest
+// run's call, and the picture beside the list with it.
+TEST_F(CallsWindowTest, ASelectedLineOfADragFollowsItsNewestRun) {
+    make.drawing.SetSize(60, 12);
+    make.recorder.AddSink(&window);
+    make.recorder.SetWatcher(&window.Pictures());
+    auto move = [&](int x) {
+        const TCallGroupScope group("pntOnScreenMouseMove");
+        make.drawing.Canvas().DrawFocusRect(Rect(0, 0, x, 8));
+    };
+    move(10);
+    move(20);
+    window.Flush();
+    QTreeWidgetItem* heading = tree()->topLevelItem(0);
+    ASSERT_EQ(heading->childCount(), 2);
+    tree()->setCurrentItem(heading->child(1));
+    ASSERT_NE(window.ShownStep(), nullptr);
+    EXPECT_EQ(window.ShownStep()->bounds, Rect(0, 0, 20, 8));
+    move(30);
+    move(40);
+    window.Flush();
+    EXPECT_EQ(tree()->currentItem(), heading->child(1));
+    EXPECT_EQ(heading->child(1)->text(0), "bmpDrawing.Canvas.DrawFocusRect(Rect(0, 0, 40, 8))");
+    ASSERT_NE(window.ShownStep(), nullptr);
+    EXPECT_EQ(window.ShownStep()->bounds, Rect(0, 0, 40, 8));
+    EXPECT_NE(window.PictureCaption()->text().indexOf(QStringLiteral("bmpDrawing after this call")), -1);
+    make.recorder.RemoveSink(&window);
+    make.recorder.SetWatcher(nullptr);
 }
 
 TEST_F(CallsWindowTest, RunsFoldOnlyWhileNothingElseRanBetween) {
