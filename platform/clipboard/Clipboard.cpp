@@ -132,12 +132,17 @@ void PasteForeign(TXSelection& x, TBitmap& bitmap) {
         // The first type leaves time for the fallback; the fallback has what is left.
         const auto until = i + 1 < tries.size() ? std::max(now, deadline - kFallbackWait) : deadline;
         TOfferBytes bytes(kMaxOfferBytes);
+        TOfferStart start;
         try {
-            switch (x.Fetch(tries[i], until, bytes)) {
+            switch (x.Fetch(tries[i], until, bytes, TSelectionName::Clipboard, true, &start)) {
                 case TSelectionResult::Ok: break;
                 case TSelectionResult::TooLarge:
-                    throw EOutOfResources("The picture on the clipboard is larger than " +
-                                          std::to_string(kMaxOfferBytes >> 20) + " MB");
+                    // Past the size limit, or longer than a file of the size its header claims.
+                    throw EOutOfResources("The picture on the clipboard is too large");
+                case TSelectionResult::Stopped:
+                    if (start.verdict == TOfferStart::TooLarge)
+                        throw EOutOfResources(ImageTooLargeMessage(start.width, start.height));
+                    throw EInvalidGraphic();
                 default: throw EInvalidGraphic();
             }
             DecodeImageOffer(tries[i], bytes.Data(), bytes.Size(), bitmap);

@@ -169,19 +169,46 @@ struct TXSelection::State {
     }
 
     // The answer in the property: whole, or in pieces; never more than `maxBytes` of it.
-    TSelectionResult Receive(TClipboardClock::time_point deadline, TOfferBytes& out, uint8_t& format) {
+    // The check of the first bytes, when asked for: false when it ends the transfer.
+    struct StartCheck {
+        const std::string* type = nullptr;  // null: no check
+        TOfferStart verdict;
+        bool decided = false;
+        size_t* maxBytes = nullptr;
+        bool Judge(const TOfferBytes& bytes, bool complete) {
+            if (type == nullptr || decided) return true;
+            verdict = CheckOfferStart(*type, bytes.Data(), bytes.Size(), complete, *maxBytes);
+            if (verdict.verdict == TOfferStart::NeedMore) return true;
+            decided = true;
+            if (verdict.verdict != TOfferStart::Plausible) return false;
+            *maxBytes = std::min(*maxBytes, verdict.maxBytes);
+            return bytes.Size() <= *maxBytes;
+        }
+    };
+
+    TSelectionResult Receive(TClipboardClock::time_point deadline, TOfferBytes& out, uint8_t& format,
+                             StartCheck* check = nullptr) {
         out.Clear();
-        const size_t maxBytes = out.Capacity();
+        size_t maxBytes = out.Capacity();
+        StartCheck none;
+        if (check == nullptr) check = &none;
+        check->maxBytes = &maxBytes;
+        const auto stop = [&](TSelectionResult why) {
+            xcb_delete_property(conn, window, property);
+            xcb_flush(conn);
+            out.Clear();
+            return why;
+        };
         xcb_atom_t type = 0;
         uint32_t bytes = 0;
         if (!Measure(type, format, bytes)) return TSelectionResult::Failed;
         if (type != incr) {
-            if (bytes > maxBytes) {
-                xcb_delete_property(conn, window, property);
-                xcb_flush(conn);
-                return TSelectionResult::TooLarge;
-            }
-            return Take(bytes, out) ? TSelectionResult::Ok : TSelectionResult::Failed;
+            if (bytes > maxBytes) return stop(TSelectionResult::TooLarge);
+            if (!Take(bytes, out)) return TSelectionResult::Failed;
+            if (!check->Judge(out, true)) return stop(check->decided && check->verdict.verdict != TOfferStart::Plausible
+                                                          ? TSelectionResult::Stopped
+                                                          : TSelectionResult::TooLarge);
+            return TSelectionResult::Ok;
         }
         // In pieces: the property's value is a lower bound of the whole length.
         TOfferBytes bound(64);
@@ -200,15 +227,14 @@ struct TXSelection::State {
             if (bytes == 0) {  // the empty piece: the end
                 xcb_delete_property(conn, window, property);
                 xcb_flush(conn);
+                if (!check->Judge(out, true)) return stop(TSelectionResult::Stopped);
                 return TSelectionResult::Ok;
             }
-            if (out.Size() + bytes > maxBytes) {
-                xcb_delete_property(conn, window, property);
-                xcb_flush(conn);
-                out.Clear();
-                return TSelectionResult::TooLarge;
-            }
+            if (out.Size() + bytes > maxBytes) return stop(TSelectionResult::TooLarge);
             if (!Take(bytes, out)) return TSelectionResult::Failed;
+            if (!check->Judge(out, false))
+                return stop(check->verdict.verdict != TOfferStart::Plausible ? TSelectionResult::Stopped
+                                                                            : TSelectionResult::TooLarge);
             xcb_flush(conn);
         }
     }
@@ -310,12 +336,16 @@ TSelectionResult TXSelection::Offered(const std::vector<std::string>& wanted, TC
 }
 
 TSelectionResult TXSelection::Fetch(const std::string& type, TClipboardClock::time_point deadline, TOfferBytes& data,
-                                    TSelectionName which) {
+                                    TSelectionName which, bool check, TOfferStart* verdict) {
     data.Clear();
     if (Owner(which) == 0) return TSelectionResult::NoOwner;
     const xcb_atom_t target = s_->Atom(type);
     const TSelectionResult result = s_->Convert(s_->SelectionAtom(which), target, deadline);
     if (result != TSelectionResult::Ok) return result;
     uint8_t format = 0;
-    return s_->Receive(deadline, data, format);
+    State::StartCheck start;
+    if (check) start.type = &type;
+    const TSelectionResult received = s_->Receive(deadline, data, format, &start);
+    if (verdict != nullptr) *verdict = start.verdict;
+    return received;
 }

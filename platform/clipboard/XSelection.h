@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "platform/clipboard/OfferStart.h"
 
 using TClipboardClock = std::chrono::steady_clock;
 
@@ -41,6 +42,7 @@ enum class TSelectionResult {
     TimedOut,  // the owner did not answer in time
     TooLarge,  // more than the size limit: refused as it arrived
     Failed,    // the transfer broke off
+    Stopped,   // the check of its first bytes ended it (see the verdict)
 };
 
 // Which X selection: the clipboard (Ctrl+C, Ctrl+V) or the primary selection (what is selected,
@@ -57,9 +59,13 @@ public:
     // to case for the first types offered.
     TSelectionResult Offered(const std::vector<std::string>& wanted, TClipboardClock::time_point deadline,
                              std::vector<std::string>& offered, TSelectionName which = TSelectionName::Clipboard);
-    // The data of `type`, at most data.Capacity() bytes of it.
+    // The data of `type`, at most data.Capacity() bytes of it. With `check`, its first bytes
+    // are judged as soon as CheckOfferStart can tell (OfferStart.h): an implausible start ends
+    // the transfer at once (Stopped, the verdict in *verdict), a plausible one may lower the
+    // most it may hold.
     TSelectionResult Fetch(const std::string& type, TClipboardClock::time_point deadline, TOfferBytes& data,
-                           TSelectionName which = TSelectionName::Clipboard);
+                           TSelectionName which = TSelectionName::Clipboard, bool check = false,
+                           TOfferStart* verdict = nullptr);
     // The window that owns the clipboard now (0: nobody); a change of owner is a new clipboard.
     uint32_t Owner(TSelectionName which = TSelectionName::Clipboard);
 

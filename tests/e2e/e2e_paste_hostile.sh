@@ -3,12 +3,12 @@
 # until the program answers again (a _NET_WM_PING through the X server) and measured in peak
 # memory (VmHWM above what Easel had before): an owner that lists 36 image types and never sends
 # one, one that never answers at all, a list of 200,000 types, a 1 GiB offer in pieces (announced
-# as such, and announced as small), a progressive JPEG of 20,000 empty scans, an icon wrapping
-# an 11000 x 11000 PNG, a line of 1 MiB of text pasted into the memo, and an owner that lists
-# text and never sends it, pasted into the memo and into a spin edit (with Ctrl+V, and as the
-# primary selection with the middle button). Each paste must leave the
-# program answering within PASTE_MS (2.5 s) and below its memory bound. Text another program
-# offers still arrives in the spin edit.
+# as such, announced as small, and after the header of a small PNG), a progressive JPEG of 20,000
+# empty scans, an icon wrapping an 11000 x 11000 PNG, a line of 1 MiB of text pasted into the
+# memo, and an owner that lists text and never sends it, pasted into the memo and into a spin
+# edit (with Ctrl+V, and as the primary selection with the middle button). Each paste must
+# leave the program answering within PASTE_MS (2.5 s) and below its memory bound. Text another
+# program offers still arrives in the spin edit.
 # Usage: e2e_paste_hostile.sh BUILD_DIR
 source "$(dirname "$0")/lib.sh"
 build="$(cd "${1:?usage: e2e_paste_hostile.sh BUILD_DIR}" && pwd)"
@@ -117,7 +117,8 @@ own silent;                                   paste "36 image types, never sent"
 own silent-targets;                           paste "no answer at all" drawing 64
 own many-targets 200000 "$E2E_TMP/small.png"; paste "200,000 types" drawing 64
 own incr $((1 << 30)) $((1 << 30));           paste "1 GiB in pieces, announced" drawing 64
-own incr $((1 << 30)) 0;                      paste "1 GiB in pieces, announced as small" drawing 300
+own incr $((1 << 30)) 0;                      paste "1 GiB in pieces, announced as small" drawing 64
+own incr $((1 << 30)) 0 100 100;              paste "1 GiB in pieces after a header of 100 x 100" drawing 64
 offer image/jpeg "$E2E_TMP/scans.jpg";        paste "JPEG of 20,000 empty scans" drawing 64
 offer image/vnd.microsoft.icon "$E2E_TMP/nested.ico"; paste "icon around 11000 x 11000 PNG" drawing 64
 offer UTF8_STRING "$E2E_TMP/mib.txt";         paste "1 MiB line into the memo" memo 200

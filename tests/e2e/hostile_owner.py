@@ -6,8 +6,9 @@
   hostile_owner.py silent-text            lists the text types, and never sends any of them
   hostile_owner.py silent-targets         owns the clipboard and never answers at all
   hostile_owner.py many-targets N FILE    lists N made-up types, then image/png (FILE) last
-  hostile_owner.py incr BYTES BOUND       offers image/png of BYTES in pieces (INCR), announced
-                                          as at least BOUND bytes; a PNG signature, then filler
+  hostile_owner.py incr BYTES BOUND [W H] offers image/png of BYTES in pieces (INCR), announced
+                                          as at least BOUND bytes; a PNG signature (and a header
+                                          of W x H), then filler
   hostile_owner.py ping WINDOW SECONDS    asks WINDOW's program for a _NET_WM_PING answer and
                                           prints how many milliseconds it took (or 'none')
   hostile_owner.py cursor                 prints the size, hot spot and a hash of the picture
@@ -59,6 +60,11 @@ def own(mode, args):
         data = open(args[1], 'rb').read()
     elif mode == 'incr':
         total, bound = int(args[0]), int(args[1])
+        start = b'\x89PNG\r\n\x1a\n'
+        if len(args) >= 4 and args[2] != '--primary':
+            import struct, zlib
+            ihdr = b'IHDR' + struct.pack('>IIBBBBB', int(args[2]), int(args[3]), 8, 2, 0, 0, 0)
+            start += struct.pack('>I', 13) + ihdr + struct.pack('>I', zlib.crc32(ihdr))
         offered = [png]
         transfers = {}
     if args and args[-1] == '--primary':
@@ -93,7 +99,7 @@ def own(mode, args):
                 requestor.change_property(e.atom, png, 8, b'')
                 del transfers[(e.window.id, e.atom)]
             else:
-                piece = (b'\x89PNG\r\n\x1a\n' + bytes(CHUNK - 8)) if sent == 0 else bytes(min(CHUNK, total - sent))
+                piece = (start + bytes(CHUNK - len(start))) if sent == 0 else bytes(min(CHUNK, total - sent))
                 requestor.change_property(e.atom, png, 8, piece)
                 t[1] = sent + len(piece)
             d.flush()
