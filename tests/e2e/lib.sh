@@ -135,10 +135,17 @@ _e2e_start_program() {
 # Waits until the program shows a window (sets E2E_WIN). Returns 1 at once when the program
 # ended or the server went before that, 2 when no window showed in time.
 _e2e_wait_window() {
-  local i
+  local i w
   E2E_WIN=""
   for i in $(seq 1 300); do
-    E2E_WIN=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null | head -n1 || true)
+    # The main window: with --calls the "Canvas calls" window may show first, and the order
+    # xdotool lists a program's windows in is not theirs.
+    for w in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null || true); do
+      case "$(xdotool getwindowname "$w" 2>/dev/null || true)" in
+        "Canvas calls - "*) ;;
+        *) E2E_WIN=$w; break ;;
+      esac
+    done
     [ -n "$E2E_WIN" ] && return 0
     kill -0 "$E2E_APP_PID" 2>/dev/null || return 1
     kill -0 "$E2E_X_PID" 2>/dev/null || return 1
