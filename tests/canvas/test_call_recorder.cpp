@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "tests/support/CallsRecording.h"
+#include "toolkit/canvas/CallProgram.h"
 #include "toolkit/canvas/Bitmap.h"
 #include "toolkit/canvas/Text.h"
 
@@ -396,4 +397,15 @@ TEST(CallTraceText, ARunBeyondTheGroupLimitCountsWhatItLeftOut) {
     EXPECT_EQ(lines.back(), "  \u2026 5 more calls not recorded");
 }
 
+}  // namespace
+
+namespace {
+// The program's names of canvases: the owner's name where it can be one, else made into one.
+TEST(CallProgramText, CanvasNamesBecomeIdentifiersThatClashWithNothing) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"bmpDrawing", "bmpDrawing"}, {"pnl Header-2", "pnl_Header_2"}, {"2nd", "c_2nd"},     {"", "c_"},
+        {"new", "new_"},              {"Run", "Run_"},                  {"Part1", "Part1_"}, {"kPicture3", "kPicture3_"},
+    };
+    for (const auto& [name, identifier] : cases) EXPECT_EQ(CallProgramIdentifier(name), identifier) << name;
+}
 }  // namespace

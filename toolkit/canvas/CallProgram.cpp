@@ -544,6 +544,16 @@ std::string CallProgramIdentifier(const std::string& name) {
     std::string out;
     for (unsigned char ch : name) out += std::isalnum(ch) || ch == '_' ? static_cast<char>(ch) : '_';
     if (out.empty() || std::isdigit(static_cast<unsigned char>(out[0]))) out = "c_" + out;
+    // Names the program itself uses, and words of the language, take a '_' after them.
+    static const std::set<std::string> taken = {
+        "AllCanvases", "BeginPaint", "CreateCanvas", "EndPaint", "FillSurface", "PaintRun", "Paints", "ResizeCanvas",
+        "Run", "SetPicture", "main", "std", "auto", "bool", "break", "case", "catch", "char", "class", "const",
+        "continue", "default", "delete", "do", "double", "else", "enum", "explicit", "extern", "false", "float",
+        "for", "friend", "goto", "if", "inline", "int", "long", "namespace", "new", "nullptr", "operator", "private",
+        "protected", "public", "register", "return", "short", "signed", "sizeof", "static", "struct", "switch",
+        "template", "this", "throw", "true", "try", "typedef", "typename", "union", "unsigned", "using", "virtual",
+        "void", "volatile", "while"};
+    if (taken.count(out) || out.rfind("kPicture", 0) == 0 || out.rfind("Part", 0) == 0) out += '_';
     return out;
 }
 
