@@ -5,14 +5,12 @@
 // gradient's strokes are drawn together row by row (StrokeBatch): walking a column stores into
 // another cache line for every pixel, several times slower than filling rows.
 #include <algorithm>
-#include <cstring>
-#include <cwchar>
 #include <vector>
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 #include "toolkit/ZubCommon.h"
-#include "toolkit/canvas/VectorForms.h"
+#include "toolkit/canvas/PixelRuns.h"
 
 using ZubDetail::Divide;
 using ZubDetail::GradientFraction;
@@ -21,6 +19,8 @@ using ZubDetail::SavedPen;
 using ZubDetail::WrapAdd;
 using ZubDetail::WrapMul;
 using ZubDetail::WrapSub;
+using raster::CopyRun;
+using raster::FillRun;
 
 namespace {
 
@@ -30,42 +30,6 @@ void Stroke(TCanvas& canvas, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     canvas.Polyline(points, 1);
 }
 
-
-// Stores n copies of px. Rows of a drawing are filled with vector stores: the processor's
-// string store, which the C library's fills use at this length, starts slower and is slower
-// on some processors than plain stores of 256 bits. Without 256-bit vectors, the C library's
-// wide-character fill, which stores 32-bit units with the widest stores the processor has.
-void FillRunBaseline(uint32_t* d, size_t n, uint32_t px) {
-    if constexpr (sizeof(wchar_t) == sizeof(uint32_t)) {
-        std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(px), n);
-    } else {
-        std::fill(d, d + n, px);
-    }
-}
-
-#if defined(__x86_64__)
-__attribute__((target("avx2"))) void FillRunAvx2(uint32_t* d, size_t n, uint32_t px) {
-    if (n < 8) {
-        for (size_t i = 0; i < n; ++i) d[i] = px;
-        return;
-    }
-    const __m256i v = _mm256_set1_epi32(static_cast<int>(px));
-    size_t i = 0;
-    for (; i + 32 <= n; i += 32)
-        for (size_t j = 0; j < 32; j += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + j), v);
-    for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), v);
-    // The last (partial) vector ends where the run ends, over the one before.
-    if (i < n) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 8), v);
-}
-
-// The form UseWideVectors chooses.
-void FillRun(uint32_t* d, size_t n, uint32_t px) {
-    static const auto form = UseWideVectors() ? FillRunAvx2 : FillRunBaseline;
-    form(d, n, px);
-}
-#else
-void FillRun(uint32_t* d, size_t n, uint32_t px) { FillRunBaseline(d, n, px); }
-#endif
 
 // BlendColour from one colour to another, for fraction after fraction, with each channel's
 // start and difference converted once (see GradientColour).
@@ -153,39 +117,6 @@ void ForEachColour(const GradientMix& mix, int32_t last, int32_t denominator, Ea
         for (int j = 0; j < n; ++j) each(static_cast<int32_t>(i0 + j), colours[j]);
     }
 }
-
-// Copies n pixels with vector stores. The C library's copy moves rows of this length with the
-// processor's string move, which is slower than plain stores here whenever source and
-// destination lie at certain distances apart, as a row buffer and the rows of a surface do.
-// Processors with 256-bit vectors store twice as much at a time (the form UseWideVectors
-// chooses).
-#if defined(__x86_64__)
-void CopyRunBaseline(uint32_t* __restrict d, const uint32_t* __restrict s, size_t n) {
-    size_t i = 0;
-    for (; i + 16 <= n; i += 16)
-        for (size_t j = 0; j < 16; j += 4)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + j), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + j)));
-    for (; i < n; ++i) d[i] = s[i];
-}
-
-__attribute__((target("avx2"))) void CopyRunAvx2(uint32_t* __restrict d, const uint32_t* __restrict s, size_t n) {
-    size_t i = 0;
-    for (; i + 32 <= n; i += 32)
-        for (size_t j = 0; j < 32; j += 8)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + j),
-                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + j)));
-    for (; i + 4 <= n; i += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
-    for (; i < n; ++i) d[i] = s[i];
-}
-
-void CopyRun(uint32_t* d, const uint32_t* s, size_t n) {
-    static const auto form = UseWideVectors() ? CopyRunAvx2 : CopyRunBaseline;
-    form(d, s, n);
-}
-#else
-void CopyRun(uint32_t* d, const uint32_t* s, size_t n) { std::memcpy(d, s, n * 4); }
-#endif
 
 // A row of pixels to be copied into many rows, kept twice, half a page apart. A load that
 // follows a recent store to an address with the same low 12 bits waits for it, as if they
@@ -396,7 +327,7 @@ private:
 
     // One horizontal stroke's pixels of `row`.
     static void DrawRow(uint32_t* row, const Entry& e, Step op) {
-        if (op.keep == 0) FillRun(row + e.x0, static_cast<size_t>(e.x1 - e.x0), op.put);
+        if (op.keep == 0) FillRun(row + e.x0, e.x1 - e.x0, op.put);
         else for (int32_t x = e.x0; x < e.x1; ++x) row[x] = (row[x] & op.keep) ^ op.put;
     }
 
@@ -452,7 +383,7 @@ bool PlainGradient(TCanvas& canvas, const TRect& rect, const GradientMix& mix, i
         for (size_t i = 0; i < colours.size(); ++i) source.Set(i, PixelOf(colours[i]));
         for (int32_t y = top; y < bottom; ++y) {
             uint32_t* d = surface.ScanLine(y) + left;
-            CopyRun(d, source.For(d), colours.size());
+            CopyRun(d, source.For(d), count);
         }
         if (canvas.OnChange) {
             for (int32_t i = 0; i < count; ++i) {
@@ -464,7 +395,7 @@ bool PlainGradient(TCanvas& canvas, const TRect& rect, const GradientMix& mix, i
         // Each row's colour is worked out on its own, just before its row is stored: its
         // division overlaps the stores of the row before, and the rows cost what filling them
         // costs. (Plain colours below 2^21 steps: the mix cannot fail.)
-        const size_t n = static_cast<size_t>(right - left);
+        const int n = right - left;
         for (int32_t i = 0; i < count; ++i) {
             const int32_t y = top + i;
             const TColor colour = mix(GradientFraction(first + i, steps));
@@ -523,13 +454,13 @@ bool PlainPyramid(TCanvas& canvas, const TRect& rect, const GradientMix& mix, in
         uint32_t* row = surface.ScanLine(static_cast<int>(y)) + cl;
         const uint32_t band = PixelOf(bands[static_cast<size_t>(j)]);
         if (y == bottom) {  // below the columns: the band alone
-            FillRun(row + (a - cl), static_cast<size_t>(b - a), band);
+            FillRun(row + (a - cl), static_cast<int>(b - a), band);
             continue;
         }
         const uint32_t* source = columns.For(row);
-        CopyRun(row, source, static_cast<size_t>(a - cl));
-        FillRun(row + (a - cl), static_cast<size_t>(b - a), band);
-        CopyRun(row + (b - cl), source + (b - cl), static_cast<size_t>(cr - b));
+        CopyRun(row, source, static_cast<int>(a - cl));
+        FillRun(row + (a - cl), static_cast<int>(b - a), band);
+        CopyRun(row + (b - cl), source + (b - cl), static_cast<int>(cr - b));
     }
 
     if (canvas.OnChange) {

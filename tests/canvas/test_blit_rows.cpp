@@ -7,6 +7,7 @@
 #include <vector>
 #include "toolkit/canvas/Bitmap.h"
 #include "toolkit/canvas/internal/RowKernels.h"
+#include "tests/canvas/test_forms_support.h"
 
 namespace {
 
@@ -89,14 +90,11 @@ std::vector<uint32_t> ReferenceCopy(const TBitmap& dst, const TRect& clip, TRect
     return out;
 }
 
-// Both forms of the key-colour row, whichever the processor would pick: every length from 0
-// to 150 at every start from 0 to 7, on rows whose blocks are all key, free of it, or mixed.
+// Every form of the key-colour row this processor runs, whichever the table would pick: every
+// length from 0 to 150 at every start from 0 to 7, on rows whose blocks are all key, free of
+// it, or mixed.
 TEST(DrawRows, EveryFormOfTheKeyColourRowMatchesThePixelByPixelRule) {
-    using Row = void (*)(uint32_t*, const uint32_t*, int, uint32_t);
-    std::vector<std::pair<const char*, Row>> forms{{"baseline", raster::KeyedRowBaseline}};
-#if defined(__x86_64__)
-    if (raster::HasAvx2()) forms.push_back({"avx2", raster::KeyedRowAvx2});
-#endif
+    const auto forms = RunnableForms(raster::kKeyedRowForms);
     std::mt19937 rng(10);
     TBitmap src, dst;
     src.SetSize(160, 1);
@@ -111,7 +109,7 @@ TEST(DrawRows, EveryFormOfTheKeyColourRowMatchesThePixelByPixelRule) {
                     const uint32_t p = src.ScanLine(0)[from + i];
                     if ((p & 0x00FFFFFFu) != (kKey & 0x00FFFFFFu)) want[static_cast<size_t>(from + i)] = p;
                 }
-                for (const auto& [name, row] : forms) {
+                for (const auto& [name, needs, shortest, row] : forms) {
                     std::vector<uint32_t> got = Pixels(dst);
                     row(got.data() + from, src.ScanLine(0) + from, count, kKey | 0x5A000000u);
                     ASSERT_EQ(got, want) << name << ", round " << round << ", from " << from << ", count " << count;

@@ -7,6 +7,7 @@
 #include "tests/support/AsciiGrid.h"
 #include "toolkit/canvas/Bitmap.h"
 #include "toolkit/canvas/internal/RowKernels.h"
+#include "tests/canvas/test_forms_support.h"
 
 namespace {
 
@@ -187,15 +188,12 @@ TEST(FloodFill, MatchesTheReferenceAcrossRowWidthsAndWallDensities) {
             for (unsigned seed = 1; seed <= 5; ++seed) ExpectRandomSurfaceFilled(seed, w, 37, perMille);
 }
 
-// Both forms of the mask row, whichever the processor would pick: every width up to 200 at
-// every start from 0 to 3, pixels of the target colour (under any fourth byte) among others
-// that differ from it in one channel, either way round, and no bit set past the row's end.
+// Every form of the mask row this processor runs, whichever the table would pick: every width
+// up to 200 at every start from 0 to 3, pixels of the target colour (under any fourth byte)
+// among others that differ from it in one channel, either way round, and no bit set past the
+// row's end.
 TEST(FloodFill, EveryFormOfTheMaskRowMatchesThePixelByPixelRule) {
-    using Row = void (*)(const uint32_t*, uint64_t*, int, uint32_t, uint64_t);
-    std::vector<std::pair<const char*, Row>> forms{{"baseline", raster::MaskRowBaseline}};
-#if defined(__x86_64__)
-    if (raster::HasAvx2()) forms.push_back({"avx2", raster::MaskRowAvx2});
-#endif
+    const auto forms = RunnableForms(raster::kMaskRowForms);
     const uint32_t target = 0x00C08040u;
     const uint32_t near[] = {target ^ 0x1u, target ^ 0x100u, target ^ 0x800000u, target | 0xFF000000u, target};
     std::mt19937 rng(12);
@@ -210,7 +208,7 @@ TEST(FloodFill, EveryFormOfTheMaskRowMatchesThePixelByPixelRule) {
                     for (int x = 0; x < w; ++x)
                         if (((src[static_cast<size_t>(from + x)] & 0x00FFFFFFu) == target) != (flip != 0))
                             want[static_cast<size_t>(x / 64)] |= uint64_t{1} << (x % 64);
-                    for (const auto& [name, row] : forms) {
+                    for (const auto& [name, needs, shortest, row] : forms) {
                         std::vector<uint64_t> got(want.size(), 0);
                         row(src.data() + from, got.data(), w, target, flip);
                         ASSERT_EQ(got, want) << name << ", round " << round << ", from " << from << ", width " << w;

@@ -1,104 +1,11 @@
 // Bitmap drawing and rectangle copies.
 #include <cstring>
 #include <vector>
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 #include "toolkit/canvas/Bitmap.h"
 #include "toolkit/canvas/internal/Raster.h"
 #include "toolkit/canvas/internal/RowKernels.h"
 
 namespace {
-
-// Copies `count` pixels leaving out those equal (in colour) to `key`, as a select: no branch
-// per pixel. The vector forms first compare a block of pixels at a time: a block with no key
-// pixel is stored as it is and one of key pixels only is not touched at all, so the large runs
-// of a picture with a background cost a copy or nothing; only mixed blocks read the
-// destination. A pixel is a key pixel when its three colour bytes equal the key's: shifted up a
-// byte, the fourth byte drops out of the comparison.
-inline void KeyedPixels(uint32_t* __restrict d, const uint32_t* __restrict s, int from, int count, uint32_t key) {
-    for (int i = from; i < count; ++i) {
-        const uint32_t p = s[i];
-        d[i] = ((p & 0x00FFFFFFu) == key) ? d[i] : p;
-    }
-}
-
-}  // namespace
-
-namespace raster {
-
-#if defined(__x86_64__)
-// The baseline processor: sixteen pixels a block in four 128-bit vectors.
-void KeyedRowBaseline(uint32_t* __restrict d, const uint32_t* __restrict s, int count, uint32_t key) {
-    key &= 0x00FFFFFFu;
-    const __m128i want = _mm_set1_epi32(static_cast<int>(key << 8));
-    int i = 0;
-    for (; i + 16 <= count; i += 16) {
-        __m128i p[4], k[4];
-        for (int j = 0; j < 4; ++j) {
-            p[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 4 * j));
-            k[j] = _mm_cmpeq_epi32(_mm_slli_epi32(p[j], 8), want);
-        }
-        // One bit a byte of the four masks narrowed to one: 0 no key pixel, 0xFFFF all key.
-        const int keys = _mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(k[0], k[1]), _mm_packs_epi32(k[2], k[3])));
-        if (keys == 0) {
-            for (int j = 0; j < 4; ++j) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4 * j), p[j]);
-        } else if (keys != 0xFFFF) {
-            for (int j = 0; j < 4; ++j) {
-                __m128i* q = reinterpret_cast<__m128i*>(d + i + 4 * j);
-                const __m128i old = _mm_loadu_si128(q);
-                _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(k[j], old), _mm_andnot_si128(k[j], p[j])));
-            }
-        }
-    }
-    KeyedPixels(d, s, i, count, key);
-}
-
-// Processors with 256-bit integer vectors: thirty-two pixels a block.
-__attribute__((target("avx2"))) void KeyedRowAvx2(uint32_t* __restrict d, const uint32_t* __restrict s, int count,
-                                                  uint32_t key) {
-    key &= 0x00FFFFFFu;
-    const __m256i want = _mm256_set1_epi32(static_cast<int>(key << 8));
-    int i = 0;
-    for (; i + 32 <= count; i += 32) {
-        __m256i p[4], k[4];
-        for (int j = 0; j < 4; ++j) {
-            p[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i + 8 * j));
-            k[j] = _mm256_cmpeq_epi32(_mm256_slli_epi32(p[j], 8), want);
-        }
-        const __m256i any = _mm256_or_si256(_mm256_or_si256(k[0], k[1]), _mm256_or_si256(k[2], k[3]));
-        const __m256i all = _mm256_and_si256(_mm256_and_si256(k[0], k[1]), _mm256_and_si256(k[2], k[3]));
-        if (_mm256_testz_si256(any, any)) {
-            for (int j = 0; j < 4; ++j) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + 8 * j), p[j]);
-        } else if (_mm256_movemask_epi8(all) != -1) {
-            for (int j = 0; j < 4; ++j) {
-                __m256i* q = reinterpret_cast<__m256i*>(d + i + 8 * j);
-                _mm256_storeu_si256(q, _mm256_blendv_epi8(p[j], _mm256_loadu_si256(q), k[j]));
-            }
-        }
-    }
-    KeyedPixels(d, s, i, count, key);
-}
-
-#else
-void KeyedRowBaseline(uint32_t* __restrict d, const uint32_t* __restrict s, int count, uint32_t key) {
-    KeyedPixels(d, s, 0, count, key & 0x00FFFFFFu);
-}
-#endif
-
-}  // namespace raster
-
-namespace {
-
-// The form UseWideVectors chooses.
-#if defined(__x86_64__)
-void KeyedRow(uint32_t* d, const uint32_t* s, int count, uint32_t key) {
-    static const auto form = UseWideVectors() ? raster::KeyedRowAvx2 : raster::KeyedRowBaseline;
-    form(d, s, count, key);
-}
-#else
-void KeyedRow(uint32_t* d, const uint32_t* s, int count, uint32_t key) { raster::KeyedRowBaseline(d, s, count, key); }
-#endif
 
 // Copies a block of `rows` rows of `count` pixels between two different surfaces, a row at a
 // time even where the rows run on one from the other: one copy of a whole drawing is past the
@@ -106,10 +13,9 @@ void KeyedRow(uint32_t* d, const uint32_t* s, int count, uint32_t key) { raster:
 // copied one by one (by 5 % here and 7-8 % on another processor) when the pixels are used next.
 void CopyBlock(TSurface& to, int64_t toX, int64_t toY, const TSurface& from, int64_t fromX, int64_t fromY,
                int64_t count, int64_t rows) {
-    const size_t bytes = static_cast<size_t>(count) * 4;
     for (int64_t r = 0; r < rows; ++r)
-        std::memcpy(to.ScanLine(static_cast<int>(toY + r)) + toX, from.ScanLine(static_cast<int>(fromY + r)) + fromX,
-                    bytes);
+        raster::CopyRun(to.ScanLine(static_cast<int>(toY + r)) + toX, from.ScanLine(static_cast<int>(fromY + r)) + fromX,
+                        static_cast<int>(count));
 }
 
 // floor((2i + 1) m / 2n) for 0 <= i < n: the source pixel of destination pixel i when a span
@@ -144,7 +50,7 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
     for (int64_t row = y0; row < y1; ++row) {
         uint32_t* d = surface_->ScanLine(static_cast<int>(row)) + x0;
         const uint32_t* s = bitmap.ScanLine(static_cast<int>(row - y)) + sx;
-        if (keyed) KeyedRow(d, s, count, key);
+        if (keyed) raster::KeyedRow(d, s, count, key);
         else std::memmove(d, s, static_cast<size_t>(count) * 4);
     }
     Changed({static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1)});

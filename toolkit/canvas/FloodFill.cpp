@@ -6,101 +6,11 @@
 #include <cstring>
 #include <memory>
 #include <vector>
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 #include "toolkit/canvas/Canvas.h"
 #include "toolkit/canvas/internal/ChangeBands.h"
 #include "toolkit/canvas/internal/Raster.h"
 #include "toolkit/canvas/internal/RowKernels.h"
 #include "toolkit/canvas/internal/SpanSet.h"
-
-namespace raster {
-
-namespace {
-
-using Word = uint64_t;
-constexpr int kWordBits = 64;
-
-// The bits of pixels [0, n) of p whose colour (the three low bytes) is `target`, n <= 64.
-Word MatchesTail(const uint32_t* p, int n, uint32_t target) {
-    Word word = 0;
-    for (int i = 0; i < n; ++i) word |= Word{(p[i] & 0x00FFFFFFu) == target} << i;
-    return word;
-}
-
-}  // namespace
-
-#if defined(__x86_64__)
-void MaskRowBaseline(const uint32_t* src, uint64_t* m, int w, uint32_t target, uint64_t flip) {
-    const __m128i low = _mm_set1_epi32(0x00FFFFFF), want = _mm_set1_epi32(static_cast<int>(target));
-    // Sixteen pixels: compare, narrow the 32-bit answers to bytes, take their top bits.
-    auto match16 = [&](const uint32_t* p) {
-        auto eq = [&](int k) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
-            return _mm_cmpeq_epi32(_mm_and_si128(v, low), want);
-        };
-        const __m128i lo = _mm_packs_epi32(eq(0), eq(4)), hi = _mm_packs_epi32(eq(8), eq(12));
-        return Word{static_cast<uint16_t>(_mm_movemask_epi8(_mm_packs_epi16(lo, hi)))};
-    };
-    int k = 0;
-    for (; (k + 1) * kWordBits <= w; ++k) {
-        const uint32_t* p = src + k * kWordBits;
-        m[k] = (match16(p) | match16(p + 16) << 16 | match16(p + 32) << 32 | match16(p + 48) << 48) ^ flip;
-    }
-    if (const int n = w - k * kWordBits; n > 0) {
-        const uint32_t* p = src + k * kWordBits;
-        Word word = 0;
-        int i = 0;
-        for (; i + 16 <= n; i += 16) word |= match16(p + i) << i;
-        m[k] = ((word | MatchesTail(p + i, n - i, target) << i) ^ flip) & ((Word{1} << n) - 1);
-    }
-}
-
-namespace {
-
-// Thirty-two pixels of p, as the baseline form's sixteen. The packs work within each 128-bit
-// half; the permutation puts the groups of four pixels back in order.
-__attribute__((target("avx2"), always_inline)) inline Word Matches32(const uint32_t* p, __m256i low, __m256i want) {
-    const __m256i* v = reinterpret_cast<const __m256i*>(p);
-    const __m256i e0 = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_loadu_si256(v), low), want);
-    const __m256i e1 = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_loadu_si256(v + 1), low), want);
-    const __m256i e2 = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_loadu_si256(v + 2), low), want);
-    const __m256i e3 = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_loadu_si256(v + 3), low), want);
-    const __m256i bytes = _mm256_packs_epi16(_mm256_packs_epi32(e0, e1), _mm256_packs_epi32(e2, e3));
-    const __m256i ordered = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-    return Word{static_cast<uint32_t>(_mm256_movemask_epi8(ordered))};
-}
-
-}  // namespace
-
-__attribute__((target("avx2"))) void MaskRowAvx2(const uint32_t* src, uint64_t* m, int w, uint32_t target,
-                                                 uint64_t flip) {
-    const __m256i low = _mm256_set1_epi32(0x00FFFFFF), want = _mm256_set1_epi32(static_cast<int>(target));
-    int k = 0;
-    for (; (k + 1) * kWordBits <= w; ++k) {
-        const uint32_t* p = src + k * kWordBits;
-        m[k] = (Matches32(p, low, want) | Matches32(p + 32, low, want) << 32) ^ flip;
-    }
-    if (const int n = w - k * kWordBits; n > 0) {
-        const uint32_t* p = src + k * kWordBits;
-        Word word = 0;
-        int i = 0;
-        for (; i + 32 <= n; i += 32) word |= Matches32(p + i, low, want) << i;
-        m[k] = ((word | MatchesTail(p + i, n - i, target) << i) ^ flip) & ((Word{1} << n) - 1);
-    }
-}
-#else
-void MaskRowBaseline(const uint32_t* src, uint64_t* m, int w, uint32_t target, uint64_t flip) {
-    for (int x0 = 0, k = 0; x0 < w; x0 += kWordBits, ++k) {
-        const int n = std::min(kWordBits, w - x0);
-        const Word word = MatchesTail(src + x0, n, target) ^ flip;
-        m[k] = n == kWordBits ? word : word & ((Word{1} << n) - 1);
-    }
-}
-#endif
-
-}  // namespace raster
 
 namespace {
 
@@ -209,17 +119,9 @@ bool ReachRow(const Word* m, Word* reached, const Word* above, const Word* below
     return grown != 0;
 }
 
-// The form of the mask row UseWideVectors chooses.
-#if defined(__x86_64__)
 void BuildMaskRow(const uint32_t* src, Word* m, int w, uint32_t target, Word flip) {
-    static const auto form = UseWideVectors() ? raster::MaskRowAvx2 : raster::MaskRowBaseline;
-    form(src, m, w, target, flip);
+    raster::MaskRow(src, m, w, target, flip);
 }
-#else
-void BuildMaskRow(const uint32_t* src, Word* m, int w, uint32_t target, Word flip) {
-    raster::MaskRowBaseline(src, m, w, target, flip);
-}
-#endif
 
 }  // namespace
 

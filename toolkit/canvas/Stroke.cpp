@@ -52,31 +52,6 @@ void OpFor(TPenMode m, uint32_t px, uint32_t& keep, uint32_t& put) {
     }
 }
 
-// Stores n >= 1 copies of px: the row runs of a shallow line, mostly a few pixels long and of
-// one or two lengths per line. Runs of 4 to 16 pixels are two or four 128-bit stores that
-// overlap in the middle (the stores never reach past the run), shorter ones single pixels.
-inline void FillShort(uint32_t* p, int64_t n, uint32_t px) {
-#if defined(__SSE2__)
-    if (n >= 4 && n <= 16) {
-        const __m128i v = _mm_set1_epi32(static_cast<int>(px));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 4), v);
-        if (n > 8) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), v);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 8), v);
-        }
-        return;
-    }
-    if (n < 4) {
-        p[0] = px;
-        if (n > 1) p[1] = px;
-        if (n > 2) p[2] = px;
-        return;
-    }
-#endif
-    std::fill(p, p + n, px);
-}
-
 #if defined(__SSE2__)
 // W = 2, 4 or 8 pixels from p: one or two stores.
 template <int W>
@@ -465,7 +440,8 @@ void WalkRuns(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow, int64_t
 // into Segment, its loops run short of registers and measured slower.
 [[gnu::noinline]] void CopyRowRuns(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow, int64_t n,
                                    int64_t e, int64_t inc, int64_t lim, uint32_t px) {
-    auto put = [&](int64_t r) { FillShort(data + (dir > 0 ? off : off - r + 1), r, px); };
+    // The row runs of a shallow line: mostly a few pixels long, of one or two lengths per line.
+    auto put = [&](int64_t r) { FillPixels(data + (dir > 0 ? off : off - r + 1), static_cast<int>(r), px); };
     if (inc == 0) {
         put(n);
         return;

@@ -1,4 +1,5 @@
 #include "toolkit/canvas/VectorForms.h"
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,11 +11,30 @@ bool ProcessorHasWideVectors() {
 #endif
 }
 
-bool UseWideVectors() {
-    static const bool wide = [] {
-        const char* forms = std::getenv("CANVAS_FORMS");
-        const bool baseline = forms && (std::strcmp(forms, "baseline") == 0 || std::strcmp(forms, "plain") == 0);
-        return ProcessorHasWideVectors() && !baseline;
-    }();
-    return wide;
+TCanvasForms ProcessorForms() {
+#if defined(__x86_64__)
+    return ProcessorHasWideVectors() ? TCanvasForms::Wide : TCanvasForms::Baseline;
+#else
+    return TCanvasForms::Baseline;
+#endif
+}
+
+namespace {
+
+TCanvasForms FormsOfEnvironment() {
+    const char* forms = std::getenv("CANVAS_FORMS");
+    TCanvasForms wanted = TCanvasForms::Wide;
+    if (forms && std::strcmp(forms, "baseline") == 0) wanted = TCanvasForms::Baseline;
+    if (forms && std::strcmp(forms, "plain") == 0) wanted = TCanvasForms::Plain;
+    return std::min(wanted, ProcessorForms());
+}
+
+}  // namespace
+
+TCanvasForms canvas_forms::level = FormsOfEnvironment();
+
+TCanvasForms SetCanvasForms(TCanvasForms level) {
+    const TCanvasForms before = canvas_forms::level;
+    canvas_forms::level = std::min(level, ProcessorForms());
+    return before;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include "toolkit/canvas/Canvas.h"
+#include "toolkit/canvas/PixelRuns.h"
 #include "toolkit/canvas/Surface.h"
 
 class TBitmap;
@@ -16,27 +17,6 @@ namespace raster {
 
 // The pixel value of a colour as drawn (system colours resolved).
 inline uint32_t DrawPixel(TColor c) { return PixelOf(ColorToRGB(c)); }
-
-// Stores `count` copies of px with vector stores, 256 bits wide where the processor has them
-// (chosen once, when the program is loaded).
-void FillRun(uint32_t* d, int count, uint32_t px);
-
-// Stores `count` copies of px. Runs of up to a few rows use FillRun: the processor's string
-// store is microcoded, so the work around it (the next row's bounds, its colour) waits for it
-// to finish instead of overlapping its stores, and it is slower to start on some processors.
-// Longer runs (whole drawings at once) use the string store, which moves whole cache lines as
-// memset does; short runs a plain loop.
-inline void FillPixels(uint32_t* d, int count, uint32_t px) {
-#if defined(__x86_64__)
-    if (count >= 16384) {
-        size_t n = static_cast<size_t>(count);
-        asm volatile("rep stosl" : "+D"(d), "+c"(n) : "a"(px) : "memory");
-        return;
-    }
-    if (count >= 32) return FillRun(d, count, px);
-#endif
-    std::fill(d, d + count, px);
-}
 
 // Writes `px` over [x0, x1) of a row with raster mode M. XOR and NOT leave the fourth byte.
 template <TPenMode M>

@@ -1,0 +1,103 @@
+// The row loops for the baseline x86-64 processor: 128-bit vectors (see internal/RowKernels.h).
+#include "toolkit/canvas/internal/RowKernels.h"
+#if defined(__x86_64__)
+#include <immintrin.h>
+#include <algorithm>
+#include <cwchar>
+
+namespace raster {
+
+// Long runs (a whole drawing at once) through the processor's string store, which moves whole
+// cache lines as memset does. It is microcoded and slow to start, so shorter runs use stores.
+void FillRowStringStore(uint32_t* d, int count, uint32_t px) {
+    size_t n = static_cast<size_t>(count);
+    asm volatile("rep stosl" : "+D"(d), "+c"(n) : "a"(px) : "memory");
+}
+
+// Long runs through the C library's wide-character fill, which picks the widest stores the
+// processor has; shorter ones by 128-bit stores, four an iteration, the last one ending where
+// the run ends. (The compiler's own loop for std::fill stores half as fast here.)
+void FillRowSse2(uint32_t* d, int count, uint32_t px) {
+    if (count < 4) return std::fill(d, d + count, px);
+    if (count >= 256) {
+        std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(px), static_cast<size_t>(count));
+        return;
+    }
+    const __m128i v = _mm_set1_epi32(static_cast<int>(px));
+    int i = 0;
+    for (; i + 16 <= count; i += 16)
+        for (int j = 0; j < 16; j += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + j), v);
+    for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+    if (i < count) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + count - 4), v);
+}
+
+// Copies with vector stores. The C library's copy moves rows of a drawing's length with the
+// processor's string move, which is slower than plain stores here whenever source and
+// destination lie at certain distances apart, as a row buffer and the rows of a surface do.
+void CopyRowSse2(uint32_t* __restrict d, const uint32_t* __restrict s, int count) {
+    int i = 0;
+    for (; i + 16 <= count; i += 16)
+        for (int j = 0; j < 16; j += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + j), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + j)));
+    for (; i < count; ++i) d[i] = s[i];
+}
+
+// Sixteen pixels a block in four 128-bit vectors. A block with no key pixel is stored as it is
+// and one of key pixels only is not touched at all, so the large runs of a picture with a
+// background cost a copy or nothing; only mixed blocks read the destination. A pixel is a key
+// pixel when its three colour bytes equal the key's: shifted up a byte, the fourth byte drops
+// out of the comparison.
+void KeyedRowSse2(uint32_t* __restrict d, const uint32_t* __restrict s, int count, uint32_t key) {
+    key &= 0x00FFFFFFu;
+    const __m128i want = _mm_set1_epi32(static_cast<int>(key << 8));
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        __m128i p[4], k[4];
+        for (int j = 0; j < 4; ++j) {
+            p[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 4 * j));
+            k[j] = _mm_cmpeq_epi32(_mm_slli_epi32(p[j], 8), want);
+        }
+        // One bit a byte of the four masks narrowed to one: 0 no key pixel, 0xFFFF all key.
+        const int keys = _mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(k[0], k[1]), _mm_packs_epi32(k[2], k[3])));
+        if (keys == 0) {
+            for (int j = 0; j < 4; ++j) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4 * j), p[j]);
+        } else if (keys != 0xFFFF) {
+            for (int j = 0; j < 4; ++j) {
+                __m128i* q = reinterpret_cast<__m128i*>(d + i + 4 * j);
+                const __m128i old = _mm_loadu_si128(q);
+                _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(k[j], old), _mm_andnot_si128(k[j], p[j])));
+            }
+        }
+    }
+    KeyedPixels(d, s, i, count, key);
+}
+
+void MaskRowSse2(const uint32_t* src, uint64_t* m, int w, uint32_t target, uint64_t flip) {
+    using Word = uint64_t;
+    constexpr int kWordBits = 64;
+    const __m128i low = _mm_set1_epi32(0x00FFFFFF), want = _mm_set1_epi32(static_cast<int>(target));
+    // Sixteen pixels: compare, narrow the 32-bit answers to bytes, take their top bits.
+    auto match16 = [&](const uint32_t* p) {
+        auto eq = [&](int k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+            return _mm_cmpeq_epi32(_mm_and_si128(v, low), want);
+        };
+        const __m128i lo = _mm_packs_epi32(eq(0), eq(4)), hi = _mm_packs_epi32(eq(8), eq(12));
+        return Word{static_cast<uint16_t>(_mm_movemask_epi8(_mm_packs_epi16(lo, hi)))};
+    };
+    int k = 0;
+    for (; (k + 1) * kWordBits <= w; ++k) {
+        const uint32_t* p = src + k * kWordBits;
+        m[k] = (match16(p) | match16(p + 16) << 16 | match16(p + 32) << 32 | match16(p + 48) << 48) ^ flip;
+    }
+    if (const int n = w - k * kWordBits; n > 0) {
+        const uint32_t* p = src + k * kWordBits;
+        Word word = 0;
+        int i = 0;
+        for (; i + 16 <= n; i += 16) word |= match16(p + i) << i;
+        m[k] = ((word | MatchBits(p + i, n - i, target) << i) ^ flip) & ((Word{1} << n) - 1);
+    }
+}
+
+}  // namespace raster
+#endif

@@ -1,0 +1,67 @@
+// The table of a primitive's forms (internal to the canvas).
+//
+// A primitive's forms are listed fastest first, each with the level it needs (see
+// VectorForms.h) and the shortest run it is for; the last is the plain form, which needs
+// nothing and is for every run. The choice is made here and nowhere else: for the level in
+// force, a run takes the first form that level allows whose shortest run it reaches. Per
+// level the table is worked out once into at most two forms (one for long runs, one for the
+// rest), so a call costs a load, a comparison and an indirect call.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include "toolkit/canvas/VectorForms.h"
+
+namespace raster {
+
+template <class Fn>
+struct TForm {
+    const char* name;
+    TCanvasForms needs;
+    int64_t shortest;  // the shortest run it is for (0: every run)
+    Fn fn;
+};
+
+template <class Fn>
+class TFormTable {
+public:
+    template <size_t N>
+    constexpr explicit TFormTable(const std::array<TForm<Fn>, N>& forms) : forms_(forms.data(), N) {
+        for (int level = 0; level < 3; ++level) {
+            Choice& c = byLevel_[level];
+            for (const TForm<Fn>& f : forms_) {
+                if (f.needs > static_cast<TCanvasForms>(level)) continue;
+                if (f.shortest == 0) {
+                    c.any = f.fn;
+                    break;
+                }
+                if (!c.longFn) {
+                    c.longFn = f.fn;
+                    c.longFrom = f.shortest;
+                }
+            }
+        }
+    }
+
+    // The form for a run of `count` at the level in force.
+    Fn For(int64_t count) const {
+        const Choice& c = byLevel_[static_cast<int>(CanvasForms())];
+        return count >= c.longFrom ? c.longFn : c.any;
+    }
+
+    // Every form, fastest first (the plain one last): for the tests.
+    constexpr std::span<const TForm<Fn>> Forms() const { return forms_; }
+    constexpr Fn Plain() const { return forms_.back().fn; }
+
+private:
+    struct Choice {
+        Fn any = nullptr;
+        Fn longFn = nullptr;
+        int64_t longFrom = INT64_MAX;
+    };
+    std::span<const TForm<Fn>> forms_;
+    Choice byLevel_[3];
+};
+
+}  // namespace raster
