@@ -274,15 +274,15 @@ public:
             if (columns && copies && stop == next + 1 && byRow[next]->x0 >= first && byRow[next]->x1 <= int64_t{last} + 1) {
                 const Entry& e = *byRow[next++];
                 const size_t a = static_cast<size_t>(e.x0 - first), b = static_cast<size_t>(e.x1 - first);
-                CopyRun(row + first, p, a);
+                CopyRun(row + first, p, a, raster::TRowSource::Repeated);
                 FillRun(row + e.x0, b - a, StepOf(mode, e.colour).put);
-                CopyRun(row + e.x1, p + b, count - b);
+                CopyRun(row + e.x1, p + b, count - b, raster::TRowSource::Repeated);
                 continue;
             }
             if (columns) {
                 uint32_t* d = row + first;
                 if (copies) {
-                    CopyRun(d, p, count);
+                    CopyRun(d, p, count, raster::TRowSource::Repeated);
                 } else {
                     for (size_t i = 0; i < count; ++i) d[i] = (d[i] & k[i]) ^ p[i];
                 }
@@ -383,7 +383,7 @@ bool PlainGradient(TCanvas& canvas, const TRect& rect, const GradientMix& mix, i
         for (size_t i = 0; i < colours.size(); ++i) source.Set(i, PixelOf(colours[i]));
         for (int32_t y = top; y < bottom; ++y) {
             uint32_t* d = surface.ScanLine(y) + left;
-            CopyRun(d, source.For(d), count);
+            CopyRun(d, source.For(d), count, raster::TRowSource::Repeated);
         }
         if (canvas.OnChange) {
             for (int32_t i = 0; i < count; ++i) {
@@ -458,9 +458,9 @@ bool PlainPyramid(TCanvas& canvas, const TRect& rect, const GradientMix& mix, in
             continue;
         }
         const uint32_t* source = columns.For(row);
-        CopyRun(row, source, static_cast<int>(a - cl));
+        CopyRun(row, source, static_cast<int>(a - cl), raster::TRowSource::Repeated);
         FillRun(row + (a - cl), static_cast<int>(b - a), band);
-        CopyRun(row + (b - cl), source + (b - cl), static_cast<int>(cr - b));
+        CopyRun(row + (b - cl), source + (b - cl), static_cast<int>(cr - b), raster::TRowSource::Repeated);
     }
 
     if (canvas.OnChange) {

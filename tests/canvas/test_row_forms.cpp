@@ -59,9 +59,10 @@ TEST(RowForms, EveryFormOfTheRowFillStoresWhatThePlainFormStores) {
     }
 }
 
-TEST(RowForms, EveryFormOfTheRowCopyCopiesWhatThePlainFormCopies) {
-    const auto forms = RunnableForms(raster::kCopyRowForms);
+TEST(RowForms, EveryFormOfTheRowCopiesCopiesWhatThePlainFormCopies) {
+    auto forms = RunnableForms(raster::kCopyRowForms);
     ASSERT_STREQ(forms.back().name, "plain");
+    for (const auto& form : RunnableForms(raster::kStreamedCopyForms)) forms.push_back(form);
     std::mt19937 rng(23);
     for (const Case& c : Cases(24)) {
         const std::vector<uint32_t> source = Noise(static_cast<size_t>(c.from + c.count + kSlack), rng);
@@ -90,6 +91,8 @@ TEST(RowForms, EachLevelChoosesTheFastestFormItAllows) {
         const std::string shortFill = nameOf(raster::kFillRowForms, raster::kFillRowForms.For(100));
         const std::string longFill = nameOf(raster::kFillRowForms, raster::kFillRowForms.For(20000));
         const std::string copy = nameOf(raster::kCopyRowForms, raster::kCopyRowForms.For(100));
+        const std::string streamed = nameOf(raster::kStreamedCopyForms, raster::kStreamedCopyForms.For(100));
+        EXPECT_EQ(streamed, level == TCanvasForms::Plain ? "plain" : "c-library");
         const std::string keyed = nameOf(raster::kKeyedRowForms, raster::kKeyedRowForms.For(100));
         const std::string mask = nameOf(raster::kMaskRowForms, raster::kMaskRowForms.For(100));
         if (level == TCanvasForms::Plain) {

@@ -15,7 +15,7 @@ void CopyBlock(TSurface& to, int64_t toX, int64_t toY, const TSurface& from, int
                int64_t count, int64_t rows) {
     for (int64_t r = 0; r < rows; ++r)
         raster::CopyRun(to.ScanLine(static_cast<int>(toY + r)) + toX, from.ScanLine(static_cast<int>(fromY + r)) + fromX,
-                        static_cast<int>(count));
+                        static_cast<int>(count), raster::TRowSource::Streamed);
 }
 
 // floor((2i + 1) m / 2n) for 0 <= i < n: the source pixel of destination pixel i when a span

@@ -13,8 +13,13 @@ namespace raster {
 // Stores `count` copies of px.
 void FillRun(uint32_t* d, int count, uint32_t px);
 
+// How a copy reads its source, which decides the fastest way to copy: rows read once, one
+// after another (a picture's), or one row read again and again (a row of colours copied down
+// a drawing).
+enum class TRowSource { Streamed, Repeated };
+
 // Copies `count` pixels from s to d (not overlapping).
-void CopyRun(uint32_t* __restrict d, const uint32_t* __restrict s, int count);
+void CopyRun(uint32_t* __restrict d, const uint32_t* __restrict s, int count, TRowSource source);
 
 // FillRun, with the short runs (the row runs of lines, the spans of small shapes) stored in
 // line: below four pixels one at a time, up to sixteen as two or four 128-bit stores that

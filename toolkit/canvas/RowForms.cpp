@@ -18,11 +18,21 @@ constexpr std::array kFills{
     TForm<FillRowFn>{"plain", kPlain, 0, FillRowPlain},
 };
 
+// A row read again and again (a row of colours copied down a drawing): vector stores, which
+// measured faster here than the C library's copy (gradient along x: 1.46 x memset, 1.75 with
+// the library's).
 constexpr std::array kCopies{
 #if defined(__x86_64__)
     TForm<CopyRowFn>{"avx2", kWide, 0, CopyRowAvx2},
     TForm<CopyRowFn>{"sse2", kBaseline, 0, CopyRowSse2},
 #endif
+    TForm<CopyRowFn>{"plain", kPlain, 0, CopyRowPlain},
+};
+
+// Rows streamed once (a picture's): the C library's copy, which measured faster here than
+// vector stores (copy of a picture: 0.90 x memcpy, 1.02 with the AVX2 stores).
+constexpr std::array kStreamedCopies{
+    TForm<CopyRowFn>{"c-library", kBaseline, 0, CopyRowLibrary},
     TForm<CopyRowFn>{"plain", kPlain, 0, CopyRowPlain},
 };
 
@@ -46,11 +56,14 @@ constexpr std::array kMasks{
 
 constinit const TFormTable<FillRowFn> kFillRowForms{kFills};
 constinit const TFormTable<CopyRowFn> kCopyRowForms{kCopies};
+constinit const TFormTable<CopyRowFn> kStreamedCopyForms{kStreamedCopies};
 constinit const TFormTable<KeyedRowFn> kKeyedRowForms{kKeyed};
 constinit const TFormTable<MaskRowFn> kMaskRowForms{kMasks};
 
 void FillRun(uint32_t* d, int count, uint32_t px) { kFillRowForms.For(count)(d, count, px); }
 
-void CopyRun(uint32_t* __restrict d, const uint32_t* __restrict s, int count) { kCopyRowForms.For(count)(d, s, count); }
+void CopyRun(uint32_t* __restrict d, const uint32_t* __restrict s, int count, TRowSource source) {
+    (source == TRowSource::Repeated ? kCopyRowForms : kStreamedCopyForms).For(count)(d, s, count);
+}
 
 }  // namespace raster

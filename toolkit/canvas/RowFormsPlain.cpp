@@ -1,6 +1,7 @@
 // The plain forms of the row loops: one pixel at a time, the definition the faster forms are
 // held to (see internal/RowKernels.h).
 #include <algorithm>
+#include <cstring>
 #include "toolkit/canvas/internal/RowKernels.h"
 
 namespace raster {
@@ -11,6 +12,11 @@ void FillRowPlain(uint32_t* d, int count, uint32_t px) {
 
 void CopyRowPlain(uint32_t* __restrict d, const uint32_t* __restrict s, int count) {
     for (int i = 0; i < count; ++i) d[i] = s[i];
+}
+
+// Not a plain form: the C library's copy, for rows read once (see kStreamedCopyForms).
+void CopyRowLibrary(uint32_t* __restrict d, const uint32_t* __restrict s, int count) {
+    std::memcpy(d, s, static_cast<size_t>(count) * 4);
 }
 
 void KeyedRowPlain(uint32_t* __restrict d, const uint32_t* __restrict s, int count, uint32_t key) {

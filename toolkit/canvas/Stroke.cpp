@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 #include "toolkit/canvas/PenStyles.h"
+#include "toolkit/canvas/VectorForms.h"
 #include "toolkit/canvas/internal/LineMath.h"
 #include "toolkit/canvas/internal/Raster.h"
 
@@ -515,6 +516,81 @@ template <int Kind>
     }
 }
 
+// What decides the form of a pen's segments: the pen, and whether the segment goes by row runs.
+struct SegmentCase {
+    bool styled, runs;
+    bool changesAll, changesSome;  // which positions of a pattern change something
+    int allKind;                   // see PenPlotter::allKind_
+    int period;
+    bool copy;                     // copy mode
+    bool penChanges;               // a solid pen's operation changes something
+};
+
+struct SegmentFormEntry {
+    const char* name;
+    TCanvasForms needs;
+    bool (*applies)(const SegmentCase&);
+    SegmentForm form;
+};
+
+// The forms of a segment, fastest first; the first that applies (and that the level of forms
+// allows) walks it. The plain form applies to every pen.
+constexpr SegmentFormEntry kSegmentForms[] = {
+    {"pattern-row-runs", TCanvasForms::Baseline,
+     [](const SegmentCase& c) { return c.styled && c.runs && c.changesAll && c.allKind == 2; }, SegmentForm::PatternRowRuns},
+    {"changing-only", TCanvasForms::Baseline, [](const SegmentCase& c) { return c.styled && c.changesSome; },
+     SegmentForm::ChangingOnly},
+    // Every pattern of the pen styles is 6 or 24 pixels long.
+    {"pattern-periods", TCanvasForms::Baseline,
+     [](const SegmentCase& c) {
+         return c.styled && !c.runs && c.changesAll && (c.allKind == 1 || c.allKind == 2) && (c.period == 6 || c.period == 24);
+     },
+     SegmentForm::PatternPeriods},
+    {"pattern-walk", TCanvasForms::Baseline, [](const SegmentCase& c) { return c.styled && c.changesAll; },
+     SegmentForm::PatternWalk},
+    {"nothing", TCanvasForms::Baseline,
+     [](const SegmentCase& c) { return c.styled ? !c.changesAll && !c.changesSome : !c.copy && !c.penChanges; },
+     SegmentForm::Nothing},
+    {"copy-row-runs", TCanvasForms::Baseline, [](const SegmentCase& c) { return !c.styled && c.copy && c.runs; },
+     SegmentForm::CopyRowRuns},
+    {"copy-walk", TCanvasForms::Baseline, [](const SegmentCase& c) { return !c.styled && c.copy; }, SegmentForm::CopyWalk},
+    {"xor-walk", TCanvasForms::Baseline, [](const SegmentCase& c) { return !c.styled; }, SegmentForm::XorWalk},
+    {"plain", TCanvasForms::Plain, [](const SegmentCase&) { return true; }, SegmentForm::Plain},
+};
+
+// The table's choice for every case and level, worked out when the program is built, so that
+// a pen's choice is one load: a case is known by its bits (the period only as whether the
+// unrolled walk has it).
+constexpr int kSegmentCaseBits = 9;
+constexpr int CaseKey(const SegmentCase& c) {
+    return int{c.styled} | int{c.runs} << 1 | int{c.changesAll} << 2 | int{c.changesSome} << 3 | (c.allKind & 3) << 4 |
+           int{c.period == 6 || c.period == 24} << 6 | int{c.copy} << 7 | int{c.penChanges} << 8;
+}
+struct SegmentChoices {
+    SegmentForm of[3][1 << kSegmentCaseBits];
+};
+constexpr SegmentChoices MakeSegmentChoices() {
+    SegmentChoices t{};
+    for (int level = 0; level < 3; ++level)
+        for (int key = 0; key < (1 << kSegmentCaseBits); ++key) {
+            const SegmentCase c{(key & 1) != 0,  (key & 2) != 0,         (key & 4) != 0,   (key & 8) != 0,
+                                (key >> 4) & 3,  (key & 64) != 0 ? 6 : 1, (key & 128) != 0, (key & 256) != 0};
+            SegmentForm form = SegmentForm::Plain;
+            for (const SegmentFormEntry& f : kSegmentForms)
+                if (f.needs <= static_cast<TCanvasForms>(level) && f.applies(c)) {
+                    form = f.form;
+                    break;
+                }
+            t.of[level][key] = form;
+        }
+    return t;
+}
+constexpr SegmentChoices kSegmentChoices = MakeSegmentChoices();
+
+SegmentForm ChooseSegmentForm(const SegmentCase& c) {
+    return kSegmentChoices.of[static_cast<int>(CanvasForms())][CaseKey(c)];
+}
+
 }  // namespace
 
 PenPlotter::PenPlotter(TCanvas& c, ChangeBands* bands) : s_(c.Surface()), bands_(bands) {
@@ -535,6 +611,7 @@ PenPlotter::PenPlotter(TCanvas& c, ChangeBands* bands) : s_(c.Surface()), bands_
         keep_[0] = penKeep;
         put_[0] = penPut;
         period_ = 1;
+        ChooseForms();
         return;
     }
     styled_ = true;
@@ -567,6 +644,15 @@ PenPlotter::PenPlotter(TCanvas& c, ChangeBands* bands) : s_(c.Surface()), bands_
     } else {
         changing_ = Changing::None;
     }
+    ChooseForms();
+}
+
+void PenPlotter::ChooseForms() {
+    SegmentCase c{styled_, false, changing_ == Changing::All, changing_ == Changing::Some, allKind_, period_,
+                  mode_ == pmCopy, put_[0] != 0};
+    walkForm_ = ChooseSegmentForm(c);
+    c.runs = true;
+    runsForm_ = ChooseSegmentForm(c);
 }
 
 void PenPlotter::Include(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
@@ -839,37 +925,42 @@ void PenPlotter::Segment(TPoint a, TPoint b) {
         const int64_t n = ke - ks, inc = 2 * w.minor, lim = 2 * w.major;
         Work.walked += static_cast<uint64_t>(n);
         const bool runs = xMajor && 2 * w.minor <= w.major;
-        if (styled_) {
-            if (ks > 0) phase_ = PhaseAfter(phase_, period_, static_cast<uint64_t>(ks));
-            const WalkPlan plan{data, off, stepMajor, stepMinor, n, e, inc, lim, sMajor, runs};
-            if (runs && changing_ == Changing::All && allKind_ == 2) {
+        if (styled_ && ks > 0) phase_ = PhaseAfter(phase_, period_, static_cast<uint64_t>(ks));
+        const WalkPlan plan{data, off, stepMajor, stepMinor, n, e, inc, lim, sMajor, runs};
+        switch (runs ? runsForm_ : walkForm_) {
+            case SegmentForm::PatternRowRuns:
                 // Painted gaps in copy mode: the row runs take the pattern's pixels as the
                 // solid pen's take its colour.
                 PatternRowRuns(data, off, sMajor, stepMinor, n, e, inc, lim, PatternOp<2>{keep_, put_, period_, phase_});
-            } else if (changing_ == Changing::Some) {
+                break;
+            case SegmentForm::ChangingOnly: {
                 // The one operation is a copy or an XOR: every mode keeps all of the pixel or none.
                 const uint64_t changing = onFrom_[phase_] ^ changingFlip_;
                 if (someKeep_ == 0) WalkChanging(plan, changing, period_, CopyOp{somePut_});
                 else WalkChanging(plan, changing, period_, XorOp{somePut_});
-            } else if (!runs && changing_ == Changing::All && (allKind_ == 1 || allKind_ == 2) &&
-                       (period_ == 6 || period_ == 24)) {
-                // Every pattern of the pen styles is 6 or 24 pixels long.
+                break;
+            }
+            case SegmentForm::PatternPeriods: {
                 auto walk = [&]<int Kind>() {
                     if (period_ == 6) WalkPeriods<Kind, 6>(data, off, stepMajor, stepMinor, n, e, inc, lim, put_, phase_);
                     else WalkPeriods<Kind, 24>(data, off, stepMajor, stepMinor, n, e, inc, lim, put_, phase_);
                 };
                 if (allKind_ == 1) walk.template operator()<1>();
                 else walk.template operator()<2>();
-            } else if (changing_ == Changing::All) {
+                break;
+            }
+            case SegmentForm::PatternWalk:
                 if (allKind_ == 1) plan.With(PatternOp<1>{keep_, put_, period_, phase_});
                 else if (allKind_ == 2) plan.With(PatternOp<2>{keep_, put_, period_, phase_});
                 else plan.With(PatternOp<0>{keep_, put_, period_, phase_});
-            }
-        } else if (mode_ == pmCopy) {
-            if (runs) CopyRowRuns(data, off, sMajor, stepMinor, n, e, inc, lim, px_);
-            else Walk(data, off, stepMajor, stepMinor, n, e, inc, lim, CopyOp{px_});
-        } else if (put_[0] != 0) {
-            WalkPlan{data, off, stepMajor, stepMinor, n, e, inc, lim, sMajor, runs}.With(XorOp{put_[0]});
+                break;
+            case SegmentForm::Nothing: break;
+            case SegmentForm::CopyRowRuns: CopyRowRuns(data, off, sMajor, stepMinor, n, e, inc, lim, px_); break;
+            case SegmentForm::CopyWalk: Walk(data, off, stepMajor, stepMinor, n, e, inc, lim, CopyOp{px_}); break;
+            case SegmentForm::XorWalk: plan.With(XorOp{put_[0]}); break;
+            case SegmentForm::Plain:
+                Walk(data, off, stepMajor, stepMinor, n, e, inc, lim, PatternOp<0>{keep_, put_, period_, phase_});
+                break;
         }
     }
     // The pattern runs on over the whole segment, visible or not; a solid pen has one position.

@@ -28,6 +28,8 @@ void FillRowPlain(uint32_t* d, int count, uint32_t px);
 void CopyRowPlain(uint32_t* __restrict d, const uint32_t* __restrict s, int count);
 void KeyedRowPlain(uint32_t* __restrict d, const uint32_t* __restrict s, int count, uint32_t key);
 void MaskRowPlain(const uint32_t* src, uint64_t* m, int w, uint32_t target, uint64_t flip);
+// The C library's copy (a fast form, for any processor).
+void CopyRowLibrary(uint32_t* __restrict d, const uint32_t* __restrict s, int count);
 
 #if defined(__x86_64__)
 void FillRowStringStore(uint32_t* d, int count, uint32_t px);
@@ -43,7 +45,8 @@ void MaskRowAvx2(const uint32_t* src, uint64_t* m, int w, uint32_t target, uint6
 #endif
 
 extern const TFormTable<FillRowFn> kFillRowForms;
-extern const TFormTable<CopyRowFn> kCopyRowForms;
+extern const TFormTable<CopyRowFn> kCopyRowForms;       // for a row read again and again
+extern const TFormTable<CopyRowFn> kStreamedCopyForms;  // for rows read once
 extern const TFormTable<KeyedRowFn> kKeyedRowForms;
 extern const TFormTable<MaskRowFn> kMaskRowForms;
 

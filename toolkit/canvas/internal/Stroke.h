@@ -8,6 +8,21 @@
 
 namespace raster {
 
+// The forms a one-pixel pen's segment is walked in (see kSegmentForms in Stroke.cpp, which says
+// when each applies): Plain is the definition, every pixel through its pattern position's
+// d = (d & keep) ^ put; the others give the same pixels faster for the pens they are for.
+enum class SegmentForm : uint8_t {
+    PatternRowRuns,  // copy-mode pattern with painted gaps, shallow: row runs from a laid-out row
+    ChangingOnly,    // a pattern some of whose positions change nothing: only the others visited
+    PatternPeriods,  // steep, every position a store or an XOR: whole periods unrolled
+    PatternWalk,     // any other pattern: pixel by pixel, or row run by row run when shallow
+    Nothing,         // no position changes anything
+    CopyRowRuns,     // a solid pen in copy mode, shallow: row runs as fills
+    CopyWalk,        // a solid pen in copy mode, steep
+    XorWalk,         // a solid pen in another mode
+    Plain,
+};
+
 // Plots one-pixel pen pixels in order along a path, applying the pen's dash pattern (which
 // runs on from pixel to pixel across calls) and drawing the gaps in the brush colour when the
 // background is opaque; clear pens plot nothing. Clipped to the canvas.
@@ -33,6 +48,8 @@ public:
     static constexpr int kMaxPeriod = kMaxDashPeriod;
 
 private:
+    // Sets walkForm_ and runsForm_ for the pen, once it is set up.
+    void ChooseForms();
     void Include(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
     // Whether p lies in the clip rectangle: one unsigned comparison an axis.
     bool Inside(TPoint p) const {
@@ -70,6 +87,8 @@ private:
     const uint64_t* onFrom_ = nullptr;
     uint64_t changingFlip_ = 0;
     uint32_t someKeep_ = ~0u, somePut_ = 0;
+    // The forms of this pen's segments: steep ones or shallow ones walked by row runs.
+    SegmentForm walkForm_ = SegmentForm::Plain, runsForm_ = SegmentForm::Plain;
     // Bounds of what was plotted, empty while br_ <= bl_ (as they start).
     int64_t bl_ = INT64_MAX, bt_ = INT64_MAX, br_ = INT64_MIN, bb_ = INT64_MIN;
 };

@@ -1,0 +1,57 @@
+// The one-pixel pen's segment forms against the plain walk: seeded random paths, in and across
+// the clip, for every pen style, raster mode and kind of background, drawn as lines, polylines
+// and outlines.
+#include <gtest/gtest.h>
+#include <random>
+#include "tests/canvas/test_drawing_forms.h"
+
+namespace {
+
+void Noise(TBitmap& bmp, unsigned seed) {
+    std::mt19937 rng(seed);
+    for (int y = 0; y < bmp.Height(); ++y)
+        for (int x = 0; x < bmp.Width(); ++x) bmp.ScanLine(y)[x] = 0xFF000000u | (rng() & 0xFFFFFFu);
+}
+
+TEST(LineForms, EverySegmentFormDrawsWhatThePlainWalkDraws) {
+    const TPenStyle styles[] = {psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear};
+    const TPenMode modes[] = {pmCopy, pmXor, pmNot, pmNop};
+    const TColor colours[] = {clBlack, clRed, TColor(0x123456)};
+    int cases = 0;
+    for (const TPenStyle style : styles)
+        for (const TPenMode mode : modes)
+            for (const TColor colour : colours)
+                for (const bool opaque : {false, true})
+                    for (const bool clipped : {false, true}) {
+                        const unsigned seed = static_cast<unsigned>(++cases);
+                        auto draw = [&](TCanvas& c) {
+                            std::mt19937 rng(seed);
+                            c.Pen.SetStyle(style);
+                            c.Pen.SetMode(mode);
+                            c.Pen.SetColor(colour);
+                            c.Brush.SetColor(TColor(0x00A0B0C0));
+                            if (!opaque) c.Brush.SetStyle(bsClear);
+                            if (clipped) c.SetClipRect({13, 9, 101, 77});
+                            auto coord = [&](int extent) { return static_cast<int>(rng() % (extent + 60)) - 30; };
+                            for (int i = 0; i < 12; ++i) {
+                                // Shallow and steep, short chords and long lines, some leaving the bitmap.
+                                std::vector<TPoint> points;
+                                const int n = 2 + static_cast<int>(rng() % 5);
+                                for (int k = 0; k < n; ++k) points.push_back({coord(120), coord(90)});
+                                if (i % 3 == 0) c.Polyline(points);
+                                else if (i % 3 == 1) c.Polygon(points);
+                                else {
+                                    c.MoveTo(points[0].X, points[0].Y);
+                                    c.LineTo(points[0].X + static_cast<int>(rng() % 200) - 100, points[0].Y + static_cast<int>(rng() % 7) - 3);
+                                }
+                            }
+                            c.Brush.SetStyle(bsClear);
+                            c.Ellipse(5, 5, 5 + coord(110), 5 + coord(80));
+                            c.Rectangle(coord(120), coord(90), coord(120), coord(90));
+                        };
+                        ExpectEveryLevelDrawsAsPlain("case " + std::to_string(cases), 120, 90,
+                                                     [&](TBitmap& bmp) { Noise(bmp, seed); }, draw);
+                    }
+}
+
+}  // namespace
