@@ -120,12 +120,14 @@ TCallsWindow::TCallsWindow(const QString& programTitle) : QWidget(nullptr, Qt::W
 TCallsWindow::~TCallsWindow() = default;
 
 void TCallsWindow::GroupDone(const TCallGroup& group) {
-    pictures_.GroupDone(group);
-    pending_.push_back(group);
+    // One copy, shared by the queue, the run it becomes and the pictures.
+    auto shared = std::make_shared<const TCallGroup>(group);
+    pictures_.GroupDone(shared);
+    pending_.push_back(std::move(shared));
     pendingRecords_ += group.records.size();
     // What waits beyond the lines the window keeps would be dropped when shown anyway.
-    while (pending_.size() > 1 && pendingRecords_ - pending_.front().records.size() > kMaxLines) {
-        pendingRecords_ -= pending_.front().records.size();
+    while (pending_.size() > 1 && pendingRecords_ - pending_.front()->records.size() > kMaxLines) {
+        pendingRecords_ -= pending_.front()->records.size();
         pending_.erase(pending_.begin());
     }
     const bool anotherRun = HandlerOf(group) == newestHandler_ && group.serial == newestSerial_ + 1;
@@ -147,10 +149,10 @@ void TCallsWindow::Flush() {
     for (const QTreeWidgetItem* i = tree_->currentItem(); i && newest; i = i->parent())
         if (i == newest) currentChanged = true;
     for (size_t k = 0; k < pending_.size(); ++k) {
-        const TCallGroup& g = pending_[k];
+        const auto& g = pending_[k];
         // Of the runs of a drag that waited together, only the last one's rows are shown.
-        const bool folded = k + 1 < pending_.size() && HandlerOf(pending_[k + 1]) == HandlerOf(g) &&
-                            pending_[k + 1].serial == g.serial + 1;
+        const bool folded = k + 1 < pending_.size() && HandlerOf(*pending_[k + 1]) == HandlerOf(*g) &&
+                            pending_[k + 1]->serial == g->serial + 1;
         Show(g, !folded);
     }
     pending_.clear();
@@ -160,19 +162,19 @@ void TCallsWindow::Flush() {
     if (currentChanged && tree_->currentItem()) ShowStep();
 }
 
-std::shared_ptr<TCallsWindow::Run> TCallsWindow::MakeRun(const TCallGroup& group, int number) const {
-    int lines = 1 + (group.dropped ? 1 : 0);
-    for (const TCallRecord& r : group.records) lines += r.kind != TCallKind::End;
+std::shared_ptr<TCallsWindow::Run> TCallsWindow::MakeRun(const std::shared_ptr<const TCallGroup>& group, int number) const {
+    int lines = 1 + (group->dropped ? 1 : 0);
+    for (const TCallRecord& r : group->records) lines += r.kind != TCallKind::End;
     return std::make_shared<Run>(Run{group, number, std::min(lines, kMaxLines), {}, {}});
 }
 
 const TCallsWindow::Run& TCallsWindow::Formatted(const Run& run) {
     if (!run.lines.empty()) return run;
-    run.lines = FormatCallGroup(run.group, run.number);
+    run.lines = FormatCallGroup(*run.group, run.number);
     run.records.reserve(run.lines.size());
     run.records.push_back(kNoRecord);
-    for (size_t i = 0; i < run.group.records.size(); ++i)
-        if (run.group.records[i].kind != TCallKind::End) run.records.push_back(i);
+    for (size_t i = 0; i < run.group->records.size(); ++i)
+        if (run.group->records[i].kind != TCallKind::End) run.records.push_back(i);
     run.records.resize(run.lines.size(), kNoRecord);  // the line of calls not recorded
     // One run longer than the window keeps shows its first lines and how many more it has.
     if (run.lines.size() > static_cast<size_t>(kMaxLines)) {
@@ -202,7 +204,7 @@ void TCallsWindow::AddLines(QTreeWidgetItem* parent, const Run& run, size_t firs
         if (l.depth != depth) continue;
         const QString text = QString::fromStdString(l.text);
         auto* item = new QTreeWidgetItem(parent, QStringList(text));
-        Mark(item, run.group.serial, i);
+        Mark(item, run.group->serial, i);
         Widen(text);
         if (!l.scope) continue;
         if (l.routine) {
@@ -217,8 +219,8 @@ void TCallsWindow::AddLines(QTreeWidgetItem* parent, const Run& run, size_t firs
 }
 
 QTreeWidgetItem* TCallsWindow::RunItem(const Run& run) const {
-    auto* item = new QTreeWidgetItem(QStringList(QString::fromStdString(CallHeading(run.group.handler, run.number))));
-    Mark(item, run.group.serial, 0);
+    auto* item = new QTreeWidgetItem(QStringList(QString::fromStdString(CallHeading(run.group->handler, run.number))));
+    Mark(item, run.group->serial, 0);
     MarkUnfilled(item);
     return item;
 }
@@ -263,7 +265,7 @@ void TCallsWindow::ShowLastRun(Heading& h) {
             QTreeWidgetItem* item = h.item->child(first + static_cast<int>(k));
             const QString text = QString::fromStdString(run.lines[own[k]].text);
             if (item->text(0) != text) item->setText(0, text);
-            Mark(item, run.group.serial, own[k]);
+            Mark(item, run.group->serial, own[k]);
             Widen(text);
         }
         return;
@@ -293,14 +295,15 @@ void TCallsWindow::UpdateEarlier(Heading& h) {
         h.earlier->addChild(RunItem(*h.runs[static_cast<size_t>(h.earlier->childCount())]));
 }
 
-void TCallsWindow::Show(const TCallGroup& group, bool display) {
+void TCallsWindow::Show(const std::shared_ptr<const TCallGroup>& shared, bool display) {
+    const TCallGroup& group = *shared;
     const std::string handler = HandlerOf(group);
     if (!headings_.empty()) {
         Heading& h = headings_.back();
         const Run& last = *h.runs.back();
         // Another run of the newest heading's handler, nothing else having run between.
-        if (HandlerOf(last.group) == handler && last.group.serial + 1 == group.serial) {
-            auto run = MakeRun(group, last.number + 1);
+        if (HandlerOf(*last.group) == handler && last.group->serial + 1 == group.serial) {
+            auto run = MakeRun(shared, last.number + 1);
             runs_[group.serial] = run;
             h.runs.push_back(run);
             lines_ += LinesOf(*run);
@@ -312,7 +315,7 @@ void TCallsWindow::Show(const TCallGroup& group, bool display) {
             return;
         }
     }
-    auto run = MakeRun(group, 1);
+    auto run = MakeRun(shared, 1);
     runs_[group.serial] = run;
     lines_ += LinesOf(*run);
     Heading h;
@@ -334,14 +337,14 @@ void TCallsWindow::Trim() {
         if (h.runs.size() > 1) {
             // The heading's oldest run goes; the heading stays.
             lines_ -= LinesOf(*h.runs.front());
-            runs_.erase(h.runs.front()->group.serial);
+            runs_.erase(h.runs.front()->group->serial);
             h.runs.pop_front();
             if (h.earlierFilled && h.earlier->childCount() > 0) delete h.earlier->takeChild(0);
             UpdateEarlier(h);
             continue;
         }
         lines_ -= LinesOf(*h.runs.front());
-        runs_.erase(h.runs.front()->group.serial);
+        runs_.erase(h.runs.front()->group->serial);
         delete tree_->takeTopLevelItem(tree_->indexOfTopLevelItem(h.item));
         headings_.pop_front();
     }
@@ -387,11 +390,11 @@ void TCallsWindow::ShowStep() {
     const Run& run = Formatted(*it->second);
     const size_t line = static_cast<size_t>(item->data(0, kLineRole).toInt());
     if (line >= run.records.size()) return nothing(QString());
-    size_t from = 0, to = run.group.records.size();
+    size_t from = 0, to = run.group->records.size();
     if (line > 0) {
         if (run.records[line] == kNoRecord) return nothing(QString());
         from = run.records[line];
-        to = RecordEnd(run.group, from);
+        to = RecordEnd(*run.group, from);
     }
     TStepPictures::TStep& step = step_;
     if (!pictures_.Step(serial, from, to, step))

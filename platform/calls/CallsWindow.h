@@ -86,7 +86,7 @@ private:
     // One run of a handler: its calls, their lines, and which record each line stands for.
     // The lines are written when first needed: most runs of a drag are never shown.
     struct Run {
-        TCallGroup group;
+        std::shared_ptr<const TCallGroup> group;
         int number;     // its count among the runs in a row
         int lineCount;  // its lines, the heading included
         mutable std::vector<TCallLine> lines;
@@ -104,10 +104,10 @@ private:
 
     // Shows a group: a heading of its own, or the next run of the newest heading (whose rows
     // are brought up to date only when `display`).
-    void Show(const TCallGroup& group, bool display);
+    void Show(const std::shared_ptr<const TCallGroup>& group, bool display);
     void Trim();
     int LinesOf(const Run& run) const { return run.lineCount; }
-    std::shared_ptr<Run> MakeRun(const TCallGroup& group, int number) const;
+    std::shared_ptr<Run> MakeRun(const std::shared_ptr<const TCallGroup>& group, int number) const;
     // Items for the lines of `run` from `first` up to the end of the scope at `depth - 1`,
     // beneath `parent`: nested handlers open, routines to be filled when opened.
     void AddLines(QTreeWidgetItem* parent, const Run& run, size_t first, int depth);
@@ -127,7 +127,7 @@ private:
     QLabel* picture_;
     QScrollArea* pictureArea_;
     QTimer* timer_;
-    std::vector<TCallGroup> pending_;
+    std::vector<std::shared_ptr<const TCallGroup>> pending_;
     size_t pendingRecords_ = 0;
     // The newest group received, shown or waiting.
     std::string newestHandler_;

@@ -48,10 +48,10 @@ void TStepPictures::CanvasUsed(const TCallGroup& group, int32_t name, const TCan
     }
 }
 
-void TStepPictures::GroupDone(const TCallGroup& group) {
-    if (runs_.empty() || runs_.back().open != group.serial) return;
-    runs_.back().groups.push_back(std::make_shared<const TCallGroup>(group));
-    runs_.back().records += group.records.size();
+void TStepPictures::GroupDone(std::shared_ptr<const TCallGroup> group) {
+    if (runs_.empty() || runs_.back().open != group->serial) return;
+    runs_.back().records += group->records.size();
+    runs_.back().groups.push_back(std::move(group));
     Trim();
 }
 

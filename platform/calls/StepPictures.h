@@ -24,8 +24,8 @@ public:
     static constexpr size_t kMaxRecords = 1000000;
 
     void CanvasUsed(const TCallGroup& group, int32_t name, const TCanvas& canvas, const TBitmap* bitmap) override;
-    // A finished group (every group the recorder finished, in order).
-    void GroupDone(const TCallGroup& group);
+    // A finished group (every group the recorder finished, in order), kept as it is shared.
+    void GroupDone(std::shared_ptr<const TCallGroup> group);
     void Clear();
 
     // Whether the group with this serial can be stepped through.

@@ -23,7 +23,7 @@ public:
     }
     void GroupDone(const TCallGroup& g) override {
         groups.push_back(g);
-        if (pictures) pictures->GroupDone(g);
+        if (pictures) pictures->GroupDone(std::make_shared<const TCallGroup>(g));
     }
     std::map<uint64_t, TReplayCanvases> starts;
     std::vector<TCallGroup> groups;
