@@ -140,8 +140,10 @@ bool PresentDirectly(TScreenCanvas& s, std::span<const TRect> boxes, const QRegi
 }  // namespace
 
 TScreen& TScreen::Instance() {
-    static TScreen screen;
-    return screen;
+    // Never destroyed: controls that the application object still owns at exit go after the
+    // static objects, and each tells the screen it is going.
+    static TScreen* const screen = new TScreen;
+    return *screen;
 }
 
 void TScreen::Note(TScreenCanvas& s, const TChangeRegion& change) {
