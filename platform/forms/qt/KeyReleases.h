@@ -6,7 +6,9 @@
 // run several times while its key is held, and before the key is let go. So at start the
 // server is asked for detectable auto-repeat: a held key then repeats as presses alone, and
 // the one release a key makes is the user's. A server that refuses is asked whether the key
-// is still down on each release instead.
+// is still down on each release instead. A Wayland compositor sends a held key once; Qt repeats
+// it itself, flagging every repeated release and press as auto-repeat, so there is nothing to
+// ask for (tests/e2e/e2e_wayland.sh holds Ctrl+S there).
 #pragma once
 #include <QKeyEvent>
 #include <functional>
