@@ -22,13 +22,18 @@
 #include <time.h>
 #include <chrono>
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
-#include <string>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 #include "easel/F_Easel.h"
 #include "elastic/F_Elastic.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/forms/qt/XShmRoute.h"
+#include "MinimalXClient.h"
 
 namespace {
 
@@ -55,6 +60,14 @@ double ServerCpuMicros() {
     double ns = 0;
     stat >> ns;
     return ns / 1e3;
+}
+
+// The whole process's processor time (every thread: Qt reads the X connection on one of its
+// own), in microseconds.
+double ProcessCpuMicros() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
 }
 
 void StartWindowSystem() {
@@ -282,5 +295,114 @@ BENCHMARK(BM_Screen_ElasticMarqueeStep)->ArgsProduct({{0, 1}, {0, 1}})->Unit(ben
 
 void BM_Screen_ElasticSegmentStep(benchmark::State& state) { ElasticMoves(state, 1, 0.05); }
 BENCHMARK(BM_Screen_ElasticSegmentStep)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// ---- The X path beside the least an X client can do (MinimalXClient.h), in one benchmark so
+// that both see the same machine at the same moments: each round measures, one after another,
+// Easel's marquee step and a step that changes nothing, then the minimal client's step with a
+// round trip and its round trip alone, then its step and an idle move without the round trip.
+// A step's cost is the processor time of this process and of the X server per step, beyond the
+// idle move measured in the same round:
+//   suite_us              Easel's marquee step (the handler, the send, the bench's round trip);
+//   client_us             the minimal client: the same four rectangles, one round trip a step;
+//   client_noreply_us     the same without the round trip;
+//   suite/client          the goal's figure (the median of the rounds), with the first and
+//                         third quartile of the rounds beside it (suite/client_lo, _hi);
+//   puts/step, route_trips/step
+//                         what the screen's shared-memory route sent a step and the round trips
+//                         it made of its own (beside the bench's one).
+// Only under the X platform with the server's process named (bench/screen_steps_xvfb.sh).
+
+struct TCost {
+    double process = 0, server = 0;
+    double Sum() const { return process + server; }
+};
+
+template <class Step>
+TCost CostPerStep(int steps, Step&& step) {
+    const double p0 = ProcessCpuMicros(), s0 = ServerCpuMicros();
+    for (int i = 0; i < steps; ++i) step(i);
+    return {(ProcessCpuMicros() - p0) / steps, (ServerCpuMicros() - s0) / steps};
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void BM_Screen_XStepBesideMinimalClient(benchmark::State& state) {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || std::string_view(platform) != "xcb" || ServerCpuMicros() == 0) {
+        state.SkipWithError("needs the X platform and the server's process: bench/screen_steps_xvfb.sh");
+        return;
+    }
+    Workbench f;
+    TPaintBox* box = f->pntOnScreen;
+    TMinimalXClient client(box->Width(), box->Height());
+    if (!client.Error().empty()) {
+        state.SkipWithError(("minimal client: " + client.Error()).c_str());
+        return;
+    }
+    // Easel's marquee gesture as BM_Screen_EaselMarqueeStep makes it, and the rectangles each of
+    // its steps sends (seen in the protocol: the top edge, the left one, the right edge's three
+    // columns of both positions, the bottom edge's two rows), for the minimal client.
+    const TPoint press = Point(100, 50), a = Point(700, 300), b = Point(702, 301);
+    const TRect edges[] = {{100, 50, 702, 51}, {100, 51, 101, 299}, {699, 51, 702, 299}, {100, 299, 702, 301}};
+    f->rdoMethods->SetItemIndex(dmRectangle);
+    f->pntOnScreenMouseDown(box, mbLeft, ssLeft, press.X, press.Y);
+    const auto suiteStep = [&](int i) {
+        Application->Dispatch([&] {
+            const TPoint p = (i & 1) ? a : b;
+            f->pntOnScreenMouseMove(box, ssLeft, p.X, p.Y);
+        });
+        Application->UpdateScreen();
+    };
+    const auto suiteIdle = [&](int) {
+        Application->Dispatch([] {});
+        Application->UpdateScreen();
+    };
+    for (int i = 0; i < 50; ++i) suiteStep(i);
+    // Each round goes through the six kinds of move in blocks of a few, over and over, so that
+    // a moment of load on the shared machine falls on all of them alike.
+    constexpr int kBlock = 16, kBlocks = 40;
+    std::vector<double> suite, direct, noReply, ratio;
+    const TSharedMemorySends sends0 = SharedMemorySendsSoFar();
+    long long suiteSteps = 0;
+    for (auto _ : state) {
+        TCost sum[6];
+        const auto add = [](TCost& to, const TCost& c) {
+            to.process += c.process / kBlocks;
+            to.server += c.server / kBlocks;
+        };
+        for (int block = 0; block < kBlocks; ++block) {
+            add(sum[0], CostPerStep(kBlock, suiteStep));
+            add(sum[1], CostPerStep(kBlock, suiteIdle));
+            add(sum[2], CostPerStep(kBlock, [&](int) { client.Step(edges, true); }));
+            add(sum[3], CostPerStep(kBlock, [&](int) { client.Idle(true); }));
+            // Without round trips the requests only queue up: one at the end of the block makes
+            // the server's work part of what is measured.
+            add(sum[4], CostPerStep(kBlock, [&](int i) { client.Step(edges, i == kBlock - 1); }));
+            add(sum[5], CostPerStep(kBlock, [&](int i) { client.Idle(i == kBlock - 1); }));
+        }
+        suiteSteps += kBlock * kBlocks;
+        suite.push_back(sum[0].Sum() - sum[1].Sum());
+        direct.push_back(sum[2].Sum() - sum[3].Sum());
+        noReply.push_back(sum[4].Sum() - sum[5].Sum());
+        ratio.push_back(suite.back() / direct.back());
+    }
+    const TSharedMemorySends sends1 = SharedMemorySendsSoFar();
+    f->pntOnScreenMouseUp(box, mbLeft, 0, b.X, b.Y);
+    state.counters["suite_us"] = Median(suite);
+    state.counters["client_us"] = Median(direct);
+    state.counters["client_noreply_us"] = Median(noReply);
+    // The rounds' middle half: the range a loaded machine leaves.
+    std::sort(ratio.begin(), ratio.end());
+    state.counters["suite/client"] = Median(ratio);
+    state.counters["suite/client_lo"] = ratio[ratio.size() / 4];
+    state.counters["suite/client_hi"] = ratio[ratio.size() * 3 / 4];
+    state.counters["puts/step"] = double(sends1.puts - sends0.puts) / double(suiteSteps);
+    state.counters["route_trips/step"] = double(sends1.roundTrips - sends0.roundTrips) / double(suiteSteps);
+    state.counters["goal"] = 1.3;
+}
+BENCHMARK(BM_Screen_XStepBesideMinimalClient)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 }  // namespace

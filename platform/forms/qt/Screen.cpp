@@ -10,6 +10,7 @@
 #include <span>
 #include "platform/forms/Application.h"
 #include "platform/forms/qt/ScreenCopy.h"
+#include "platform/forms/qt/XShmRoute.h"
 #include "toolkit/canvas/CanvasRecorder.h"
 
 TScreenCanvas::TScreenCanvas(QWidget* widget) : widget_(widget) {
@@ -133,7 +134,10 @@ bool PresentDirectly(TScreenCanvas& s, std::span<const TRect> boxes, const QRegi
         }
     }
     t.store->endPaint();
-    if (fits) t.store->flush(onWindow, t.window->windowHandle());
+    // On X the part goes straight from the image through shared memory where that holds,
+    // without the round trip Qt's flush makes before its next write (XShmRoute.h).
+    if (fits && !SendThroughSharedMemory(t.window->windowHandle(), *image, onWindow))
+        t.store->flush(onWindow, t.window->windowHandle());
     return fits;
 }
 

@@ -1,0 +1,34 @@
+// Sending a part of a window's backing-store image to an X window through shared memory
+// (platform-internal), beside Qt's own flush.
+//
+// Qt's flush on X writes the part through its own shared image and, before the next write into
+// that image, waits for the server with a round trip (GetInputFocus), then sets clip rectangles
+// and a graphics context for the puts. A rubber-band step would pay that round trip and those
+// requests each pointer move. Here the part goes from the backing-store image, already up to
+// date, through a shared staging image of ours: one shared-memory PutImage per rectangle and
+// nothing else. The staging image is written again only once the server has handled the puts
+// that read it, which is known from any later answer the connection has read (the replies and
+// events Qt reads anyway carry the server's sequence number); only when none has come yet is
+// there a round trip. Two staging images take turns, so that the answer is usually in by then.
+//
+// Qt's backing store keeps holding what the window shows: the caller wrote the part into it
+// first, so an expose or a later flush of Qt's sends the same pixels.
+#pragma once
+#include <QImage>
+#include <QRegion>
+
+class QWindow;
+
+// Sends `part` (window coordinates, within the image) of `image`, the backing-store image of
+// `window`, to the window on the screen. Returns false, having sent nothing, where the route
+// does not hold: not the X platform, no shared memory with the server (a remote display), a
+// window whose depth is not 24 bits, an image not in a 32-bit RGB layout, a connection in
+// error. The caller then flushes through Qt.
+bool SendThroughSharedMemory(QWindow* window, const QImage& image, const QRegion& part);
+
+// The requests the route has sent so far and the round trips it made, for the benchmarks that
+// count what a step costs the connection.
+struct TSharedMemorySends {
+    long long puts = 0, roundTrips = 0;
+};
+TSharedMemorySends SharedMemorySendsSoFar();
