@@ -1,4 +1,4 @@
-#include "MinimalXClient.h"
+#include "bench/MinimalXClient.h"
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <cstdlib>
@@ -54,8 +54,6 @@ TMinimalXClient::~TMinimalXClient() {
 
 void TMinimalXClient::RoundTrip() {
     std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
-    ++requests_;
-    ++roundTrips_;
 }
 
 void TMinimalXClient::Step(std::span<const TRect> rects, bool roundTrip) {
@@ -67,7 +65,6 @@ void TMinimalXClient::Step(std::span<const TRect> rects, bool roundTrip) {
         xcb_shm_put_image(c_, window_, gc_, uint16_t(width_), uint16_t(height_), int16_t(r.Left), int16_t(r.Top),
                           uint16_t(r.Width()), uint16_t(r.Height()), int16_t(r.Left), int16_t(r.Top), 24,
                           XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
-        ++requests_;
     }
     Idle(roundTrip);
 }

@@ -25,9 +25,6 @@ public:
     void Step(std::span<const TRect> rects, bool roundTrip);
     // A step that changes nothing: the round trip alone (a flush of nothing without it).
     void Idle(bool roundTrip);
-    // The requests sent and the round trips made so far.
-    long long Requests() const { return requests_; }
-    long long RoundTrips() const { return roundTrips_; }
 
 private:
     void RoundTrip();
@@ -38,6 +35,5 @@ private:
     xcb_shm_seg_t segment_ = 0;
     uint32_t* pixels_ = nullptr;
     int width_, height_;
-    long long requests_ = 0, roundTrips_ = 0;
     std::string error_;
 };

@@ -32,8 +32,7 @@
 #include "easel/F_Easel.h"
 #include "elastic/F_Elastic.h"
 #include "platform/dialogs/MessageBox.h"
-#include "platform/forms/qt/XShmRoute.h"
-#include "MinimalXClient.h"
+#include "bench/MinimalXClient.h"
 
 namespace {
 
@@ -307,9 +306,9 @@ BENCHMARK(BM_Screen_ElasticSegmentStep)->ArgsProduct({{0, 1}, {0, 1}})->Unit(ben
 //   client_noreply_us     the same without the round trip;
 //   suite/client          the goal's figure (the median of the rounds), with the first and
 //                         third quartile of the rounds beside it (suite/client_lo, _hi);
-//   puts/step, route_trips/step
-//                         what the screen's shared-memory route sent a step and the round trips
-//                         it made of its own (beside the bench's one).
+//   suite_server_us, client_server_us
+//                         the X server's part of suite_us and client_us.
+// What each step sends is seen with a protocol tracer (SCREEN_TRACE in screen_steps_xvfb.sh).
 // Only under the X platform with the server's process named (bench/screen_steps_xvfb.sh).
 
 struct TCost {
@@ -365,8 +364,7 @@ void BM_Screen_XStepBesideMinimalClient(benchmark::State& state) {
     // a moment of load on the shared machine falls on all of them alike.
     constexpr int kBlock = 16, kBlocks = 40;
     std::vector<double> suite, direct, noReply, ratio;
-    const TSharedMemorySends sends0 = SharedMemorySendsSoFar();
-    long long suiteSteps = 0;
+    std::vector<double> suiteServer, directServer;
     for (auto _ : state) {
         TCost sum[6];
         const auto add = [](TCost& to, const TCost& c) {
@@ -383,13 +381,13 @@ void BM_Screen_XStepBesideMinimalClient(benchmark::State& state) {
             add(sum[4], CostPerStep(kBlock, [&](int i) { client.Step(edges, i == kBlock - 1); }));
             add(sum[5], CostPerStep(kBlock, [&](int i) { client.Idle(i == kBlock - 1); }));
         }
-        suiteSteps += kBlock * kBlocks;
         suite.push_back(sum[0].Sum() - sum[1].Sum());
         direct.push_back(sum[2].Sum() - sum[3].Sum());
         noReply.push_back(sum[4].Sum() - sum[5].Sum());
+        suiteServer.push_back(sum[0].server - sum[1].server);
+        directServer.push_back(sum[2].server - sum[3].server);
         ratio.push_back(suite.back() / direct.back());
     }
-    const TSharedMemorySends sends1 = SharedMemorySendsSoFar();
     f->pntOnScreenMouseUp(box, mbLeft, 0, b.X, b.Y);
     state.counters["suite_us"] = Median(suite);
     state.counters["client_us"] = Median(direct);
@@ -399,8 +397,8 @@ void BM_Screen_XStepBesideMinimalClient(benchmark::State& state) {
     state.counters["suite/client"] = Median(ratio);
     state.counters["suite/client_lo"] = ratio[ratio.size() / 4];
     state.counters["suite/client_hi"] = ratio[ratio.size() * 3 / 4];
-    state.counters["puts/step"] = double(sends1.puts - sends0.puts) / double(suiteSteps);
-    state.counters["route_trips/step"] = double(sends1.roundTrips - sends0.roundTrips) / double(suiteSteps);
+    state.counters["suite_server_us"] = Median(suiteServer);
+    state.counters["client_server_us"] = Median(directServer);
     state.counters["goal"] = 1.3;
 }
 BENCHMARK(BM_Screen_XStepBesideMinimalClient)->Iterations(15)->Unit(benchmark::kMillisecond);

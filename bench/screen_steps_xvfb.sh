@@ -6,6 +6,10 @@
 # run, xdotool makes an outside client's round trip as well, to show the server was answering.
 #
 #   bench/screen_steps_xvfb.sh [build folder] [extra Google Benchmark options]
+#
+# With SCREEN_TRACE=FILE, a short run of Easel's marquee step goes through the protocol tracer
+# (Debian's xtrace) instead, its log into FILE, and the requests of the steps are counted: what
+# one pointer move costs the connection.
 set -euo pipefail
 build="${1:-build}"
 shift || true
@@ -37,6 +41,25 @@ export XAUTHORITY="$auth"
 # Qt's session-bus attempt is of no use here.
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 
+if [ -n "${SCREEN_TRACE:-}" ]; then
+  command -v xtrace >/dev/null || { echo "no xtrace: apt-get install xtrace" >&2; exit 1; }
+  # The tracer's own display: the first free number above the server's.
+  fake=$(( ${DISPLAY#:} + 1 ))
+  while [ -e "/tmp/.X11-unix/X$fake" ] || [ -e "/tmp/.X$fake-lock" ]; do fake=$((fake + 1)); done
+  SCREEN_SERVER_PID=$xpid xtrace -D ":$fake" -o "$SCREEN_TRACE" -- env QT_QPA_PLATFORM=xcb "$bench" \
+    --benchmark_filter='BM_Screen_EaselMarqueeStep' --benchmark_min_time=0.05 >/dev/null
+  wait_for_trace=50
+  while [ "$wait_for_trace" -gt 0 ] && ! grep -q DestroyWindow "$SCREEN_TRACE" 2>/dev/null; do
+    sleep 0.1; wait_for_trace=$((wait_for_trace - 1))
+  done
+  # Every step and every full paint ends with the benchmark's round trip (GetInputFocus): the
+  # requests between two round trips, counted by their sequence, show what each costs.
+  echo "requests up to each round trip, by how often that sequence came (from $SCREEN_TRACE):"
+  awk '/Request\(/ { n = $0; sub(/.*Request\([0-9,]*\): /, "", n); sub(/ .*/, "", n)
+                     seq = seq n " "; if (n == "GetInputFocus") { print seq; seq = "" } }' \
+    "$SCREEN_TRACE" | sort | uniq -c | sort -rn | sed -n 1,8p
+  exit 0
+fi
 echo "Xvfb on $DISPLAY, X platform; step/full is the on-screen ratio the goals are about."
 SCREEN_SERVER_PID=$xpid QT_QPA_PLATFORM=xcb "$bench" --benchmark_filter='BM_Screen_' "$@"
 echo "outside round trip after the run: $(xdotool getdisplaygeometry)"

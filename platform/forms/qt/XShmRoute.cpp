@@ -36,7 +36,6 @@ struct TRoute {
     int next = 0;   // the staging image the next send writes
     // Windows looked at (each asks the server its depth once) and whether they take the puts.
     std::vector<std::pair<xcb_window_t, bool>> windows;
-    TSharedMemorySends sends;
 };
 
 TRoute route;
@@ -95,7 +94,6 @@ void WaitUntilRead(xcb_connection_t* c, TStaging& s) {
     void* reply = nullptr;
     if (!xcb_poll_for_reply(c, s.lastPut, &reply, nullptr)) {
         std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-        ++route.sends.roundTrips;
     }
     std::free(reply);
     s.unread = false;
@@ -165,10 +163,7 @@ bool SendThroughSharedMemory(QWindow* window, const QImage& image, const QRegion
                         .sequence;
         s.unread = true;
         offset += size_t(rowBytes) * r.height();
-        ++route.sends.puts;
     }
     xcb_flush(c);
     return true;
 }
-
-TSharedMemorySends SharedMemorySendsSoFar() { return route.sends; }

@@ -26,9 +26,3 @@ class QWindow;
 // error. The caller then flushes through Qt.
 bool SendThroughSharedMemory(QWindow* window, const QImage& image, const QRegion& part);
 
-// The requests the route has sent so far and the round trips it made, for the benchmarks that
-// count what a step costs the connection.
-struct TSharedMemorySends {
-    long long puts = 0, roundTrips = 0;
-};
-TSharedMemorySends SharedMemorySendsSoFar();
