@@ -150,6 +150,9 @@ TEST_F(EaselSaveTest, TheExtensionOfTheFileNameChoosesTheFormat) {
         {"noext", "noext.JPG", Kind::Jpeg, nullptr},
         {"trailing.", "trailing.JPG", Kind::Jpeg, nullptr},
         {"my.pictures/picture", "my.pictures/picture.JPG", Kind::Jpeg, nullptr},
+        // A name that is all extension has that extension, as the dialog's rule reads it.
+        {".png", ".png", Kind::Png, nullptr},
+        {"my.pictures/.bmp", "my.pictures/.bmp", Kind::Bmp, nullptr},
     };
     std::set<std::string> expected = {"my.pictures"};
     for (const Case& c : cases) {

@@ -44,6 +44,19 @@ TEST_F(InitialStuffTest, SolidFollowsArrowAndKeepsItsState) {
     EXPECT_EQ(SurfacePixel(form.get(), 400, 400), p.ToColour());
 }
 
+// The line runs from the From point to the To point as typed, each x with its own y: the
+// middle of the line is drawn, the middle of the line with an end's x and y swapped is not.
+TEST_F(InitialStuffTest, LineRunsBetweenTheTypedPoints) {
+    p.spinFromX->SetValue(100);
+    p.spinFromY->SetValue(50);
+    p.spinToX->SetValue(400);
+    p.spinToY->SetValue(120);
+    ClickMiddle(p.btnLine);
+    EXPECT_EQ(SurfacePixel(form.get(), 250, 85), p.ToColour()) << "the middle of (100, 50)-(400, 120)";
+    EXPECT_NE(SurfacePixel(form.get(), 110, 225), p.ToColour()) << "the middle of (100, 50)-(120, 400)";
+    EXPECT_NE(SurfacePixel(form.get(), 225, 110), p.ToColour()) << "the middle of (50, 100)-(400, 120)";
+}
+
 TEST_F(InitialStuffTest, SolidClearFillsTheWindowAndLeavesItsBrush) {
     form->Canvas()->Brush.SetStyle(bsCross);
     form->Canvas()->Brush.SetColor(clAqua);

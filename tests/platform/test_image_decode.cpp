@@ -125,6 +125,57 @@ TEST(ImageDecode, EveryPngKindGivesQtsPixels) {
     }
 }
 
+// A transparent sample is composed over white and rounded to the nearest: c·a/255 + 255 - a,
+// exactly, for every alpha, with channel values at both ends and around the middle (where a
+// rounding down first shows).
+TEST(ImageDecode, TransparentPngSamplesAreComposedOverWhiteRoundedToTheNearest) {
+    const int channels[] = {0, 1, 127, 128, 254, 255};
+    const int w = 256, h = static_cast<int>(std::size(channels));
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    ASSERT_EQ(setjmp(png_jmpbuf(png)), 0);
+    png_set_write_fn(png, &out, Append, Flush);
+    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    // Row y: red, green and blue all channels[y]; column x: alpha x.
+    for (int y = 0; y < h; ++y) {
+        std::vector<png_byte> row;
+        for (int x = 0; x < w; ++x)
+            for (int v : {channels[y], channels[y], channels[y], x}) row.push_back(static_cast<png_byte>(v));
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+
+    TBitmap bmp;
+    ASSERT_EQ(Decode("image/png", out, bmp), "ok");
+    for (int y = 0; y < h; ++y) {
+        for (int a = 0; a < w; ++a) {
+            const int c = channels[y];
+            const uint32_t v = static_cast<uint32_t>((c * a + 255 * (255 - a) + 127) / 255);
+            ASSERT_EQ(bmp.ScanLine(y)[a], 0xFF000000u | v << 16 | v << 8 | v) << "channel " << c << ", alpha " << a;
+        }
+    }
+}
+
+// Every spelling of the bitmap type (in any case) goes to the bitmap reader.
+TEST(ImageDecode, EverySpellingOfTheBitmapTypeIsABitmap) {
+    QImage img(3, 2, QImage::Format_RGB32);
+    img.fill(qRgb(10, 20, 30));
+    const std::vector<uint8_t> bmpFile = Encoded(img, "BMP");
+    for (const char* type : {"image/bmp", "image/x-bmp", "image/x-ms-bmp", "IMAGE/BMP", "Image/X-MS-BMP"}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(ImageOfferOf(type), TImageOffer::Bmp);
+        TBitmap out;
+        ASSERT_EQ(Decode(type, bmpFile, out), "ok");
+        EXPECT_EQ(out.Width(), 3);
+        EXPECT_EQ(out.ScanLine(1)[2], 0xFF0A141Eu);
+    }
+    EXPECT_EQ(ImageOfferOf("image/ms-bmp"), TImageOffer::None);
+}
+
 // Qt's reader alone refuses images past 128 MB of its own format; each decoder now takes every
 // image up to the limit, and refuses the first past it with the one message.
 TEST(ImageDecode, ImagesUpToTheLimitDecodeInEveryDecoder) {

@@ -58,6 +58,13 @@ TEST_F(KeyTest, VirtualKeyCodesAndShiftStates) {
         {Qt::Key_Escape, {}, VK_ESCAPE, 0},
         {Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, VK_LEFT, ssCtrl | ssShift},
         {Qt::Key_F5, {}, VK_F1 + 4, 0},
+        // The ends of the letter, digit and function-key runs.
+        {Qt::Key_A, {}, 'A', 0},
+        {Qt::Key_Z, {}, 'Z', 0},
+        {Qt::Key_0, {}, '0', 0},
+        {Qt::Key_9, {}, '9', 0},
+        {Qt::Key_F1, {}, VK_F1, 0},
+        {Qt::Key_F24, {}, VK_F1 + 23, 0},
     };
     for (const auto& c : cases) {
         form->log.clear();
