@@ -15,7 +15,6 @@
 #include "platform/calls/CallsWindow.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/dialogs/SaveDialog.h"
-#include "platform/forms/Application.h"
 
 // The main window and its drawing surface, as guarded pointers: null once destroyed.
 struct TMainWindowGuard {
@@ -97,7 +96,7 @@ void TCallSession::EndOnSignals() {
 
 bool TCallSession::SaveProgram(const std::string& path, std::string& error) {
     FlushWindow();
-    return program_->Save(path, Application->Title(), error);
+    return program_->Save(path, title_, error);
 }
 
 void TCallSession::SaveProgramAs() {
@@ -122,17 +121,18 @@ TCallSession& TCallSession::Instance() {
     return *session;
 }
 
-void TCallSession::Start(const TCallOptions& options) {
+void TCallSession::Start(const TCallOptions& options, const std::string& title) {
+    title_ = title;
     if (!options.programFile.empty() && programFile_.empty()) {
         programFile_ = options.programFile;
         EndOnSignals();
     }
     std::string why;
     if (options.trace && !trace_ && !TCallTrace::CanWriteTo(STDOUT_FILENO, why)) {
-        const std::string warning = Application->Title() + ": " + why + ": the trace is off\n";
+        const std::string warning = title_ + ": " + why + ": the trace is off\n";
         (void)!::write(STDERR_FILENO, warning.data(), warning.size());
     } else if (options.trace && !trace_) {
-        trace_ = std::make_unique<TCallTrace>(STDOUT_FILENO, Application->Title());
+        trace_ = std::make_unique<TCallTrace>(STDOUT_FILENO, title_);
         trace_->OnEnded = [this] { Update(); };
         recorder_.AddSink(trace_.get());
     }
@@ -159,7 +159,7 @@ void TCallSession::DetachWindow() {
 
 TCallsWindow& TCallSession::Window() {
     if (!window_) {
-        window_ = std::make_unique<TCallsWindow>(QString::fromStdString(Application->Title()));
+        window_ = std::make_unique<TCallsWindow>(QString::fromStdString(title_));
         window_->OnSaveProgram = [this] { SaveProgramAs(); };
         window_->OnClosed = [this] {
             windowWanted_ = false;
@@ -212,7 +212,7 @@ void TCallSession::ToggleWindow() {
 void TCallSession::Finish() {
     if (!programFile_.empty()) {
         std::string error;
-        if (!SaveProgram(programFile_, error)) std::fprintf(stderr, "%s: %s\n", Application->Title().c_str(), error.c_str());
+        if (!SaveProgram(programFile_, error)) std::fprintf(stderr, "%s: %s\n", title_.c_str(), error.c_str());
         programFile_.clear();
     }
     openAtStart_ = recordingForWindow_ = windowWanted_ = false;

@@ -19,7 +19,9 @@ public:
 
     // --trace starts the trace on standard output now; --calls opens the window when the main
     // window is first shown.
-    void Start(const TCallOptions& options);
+    // `title`: the program's title, which the window, the trace's messages and the exported
+    // program carry (given, so that the session needs nothing of the application).
+    void Start(const TCallOptions& options, const std::string& title);
     void MainFormShown(TForm* form);
     // F12: opens the window beside the main one, or closes it.
     void ToggleWindow();
@@ -66,6 +68,7 @@ private:
     std::unique_ptr<TCallsProgram> program_;
     // --calls-program FILE; empty without it.
     std::string programFile_;
+    std::string title_;  // the program's, given by Start
     std::unique_ptr<TCallsWindow> window_;
     // The main window the window opens beside; null once that window is gone, so a session
     // that outlives its form (tests make many) never reaches a freed one. Held behind a

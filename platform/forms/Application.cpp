@@ -170,7 +170,7 @@ void TApplication::Initialize(int argc, char** argv) {
     AskForPhysicalKeyReleases();
     InstallAccessibleInterfaces();
     EndWithDisplayLostWhenTheCompositorGoes();
-    TCallSession::Instance().Start(line.options);
+    TCallSession::Instance().Start(line.options, title_);
 }
 
 bool TApplication::Initialized() const { return qtApp != nullptr; }

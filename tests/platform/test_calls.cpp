@@ -495,8 +495,9 @@ TEST(CallsSession, WithTheCallsOptionTheWindowShowsTheMainFormsCreationBesideIt)
     TCallSession& session = TCallSession::Instance();
     TCallOptions options;
     options.window = true;
-    session.Start(options);
+    session.Start(options, "Probe");
     ASSERT_NE(session.WindowIfAny(), nullptr);
+    EXPECT_EQ(session.WindowIfAny()->windowTitle().toStdString(), "Canvas calls - Probe");
     EXPECT_FALSE(session.WindowOpen()) << "shown with the main window, not before";
     auto form = CreateForm<NamedHandlerForm>(false);
     form->OnCreate = {"FormCreate", [&](TObject*) { form->box->Canvas()->MoveTo(1, 2); }};
