@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
-#include "platform/forms/Form.h"
-#include "platform/forms/PaintBox.h"
 #include "platform/calls/CallTrace.h"
 #include "platform/calls/CallsProgram.h"
 #include "platform/calls/CallsWindow.h"
@@ -23,25 +21,6 @@ struct TMainWindowGuard {
 };
 
 namespace {
-// The form's drawing surface, which the window keeps clear of: its largest paint box; null
-// for a form that draws on itself.
-QWidget* DrawingSurfaceOf(const TWinControl* parent) {
-    QWidget* best = nullptr;
-    long long bestArea = 0;
-    for (int i = 0; i < parent->ControlCount(); ++i) {
-        TControl* c = parent->Controls(i);
-        QWidget* candidate = dynamic_cast<TPaintBox*>(c) ? c->Widget() : nullptr;
-        if (auto* wc = dynamic_cast<TWinControl*>(c)) candidate = DrawingSurfaceOf(wc);
-        if (!candidate) continue;
-        const long long area = static_cast<long long>(candidate->width()) * candidate->height();
-        if (area > bestArea) {
-            best = candidate;
-            bestArea = area;
-        }
-    }
-    return best;
-}
-
 // F12, pressed in any window of the program, opens or closes the window. The key goes no
 // further: no program has a use for it.
 class TF12Filter : public QObject {
@@ -174,8 +153,8 @@ void TCallSession::FlushWindow() {
     if (window_) window_->Flush();
 }
 
-void TCallSession::MainFormShown(TForm* form) {
-    mainWindow_ = std::make_unique<TMainWindowGuard>(TMainWindowGuard{form->Widget()->window(), DrawingSurfaceOf(form)});
+void TCallSession::MainFormShown(QWidget* window, QWidget* drawingSurface) {
+    mainWindow_ = std::make_unique<TMainWindowGuard>(TMainWindowGuard{window, drawingSurface});
     if (openAtStart_) {
         openAtStart_ = false;
         recordingForWindow_ = false;

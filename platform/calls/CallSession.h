@@ -7,7 +7,7 @@
 #include "platform/calls/CallOptions.h"
 #include "toolkit/canvas/CanvasRecorder.h"
 
-class TForm;
+class QWidget;
 class TCallTrace;
 class TCallsProgram;
 class TCallsWindow;
@@ -22,7 +22,8 @@ public:
     // `title`: the program's title, which the window, the trace's messages and the exported
     // program carry (given, so that the session needs nothing of the application).
     void Start(const TCallOptions& options, const std::string& title);
-    void MainFormShown(TForm* form);
+    // The main window is on the screen: the window opens beside it, off its drawing surface.
+    void MainFormShown(QWidget* window, QWidget* drawingSurface);
     // F12: opens the window beside the main one, or closes it.
     void ToggleWindow();
     bool WindowOpen() const;

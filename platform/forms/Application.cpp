@@ -196,7 +196,7 @@ void TApplication::Run() {
         static const bool registered = std::atexit(EndIfLeftFromTheEventLoop) == 0;
         (void)registered;
         inEventLoop = true;
-        TCallSession::Instance().MainFormShown(mainForm_);
+        TCallSession::Instance().MainFormShown(mainForm_->Widget()->window(), mainForm_->DrawingSurfaceWidget());
         QApplication::exec();
         inEventLoop = false;
     }

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QWindow>
 #include "platform/forms/Application.h"
+#include "platform/forms/PaintBox.h"
 #include "platform/forms/qt/Bridge.h"
 
 namespace {
@@ -116,4 +117,28 @@ const char* TForm::PaintName() const { return OnPaint.Name() ? OnPaint.Name() : 
 void TForm::PaintControl(const TRect& clip) {
     TControl::PaintControl(clip);
     if (OnPaint) OnPaint(this);
+}
+
+namespace {
+QWidget* LargestPaintBox(const TWinControl* parent, long long& bestArea) {
+    QWidget* best = nullptr;
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* c = parent->Controls(i);
+        if (auto* wc = dynamic_cast<TWinControl*>(c)) {
+            if (QWidget* inner = LargestPaintBox(wc, bestArea)) best = inner;
+        } else if (dynamic_cast<TPaintBox*>(c)) {
+            const long long area = static_cast<long long>(c->Widget()->width()) * c->Widget()->height();
+            if (area > bestArea) {
+                best = c->Widget();
+                bestArea = area;
+            }
+        }
+    }
+    return best;
+}
+}  // namespace
+
+QWidget* TForm::DrawingSurfaceWidget() const {
+    long long area = 0;
+    return LargestPaintBox(this, area);
 }

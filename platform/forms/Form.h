@@ -3,6 +3,8 @@
 #pragma once
 #include "platform/forms/WinControl.h"
 
+class QWidget;
+
 enum TPosition { poDesigned, poScreenCenter };
 
 class TForm : public TWinControl {
@@ -34,6 +36,10 @@ public:
     void AfterConstruction();
     // Runs OnDestroy (an error in it is reported); call it before deleting the form.
     void BeforeDestruction();
+
+    // The form's drawing surface, which windows opened beside it keep clear of: its largest
+    // paint box (null for a form that draws on itself).
+    QWidget* DrawingSurfaceWidget() const;
 
     // Shows the window (centred the first time when Position is poScreenCenter).
     void Show();

@@ -159,7 +159,7 @@ const Gesture kGestures[] = {
      }},
     {"text with quotes, a backslash, a question mark pair and letters beyond ASCII, in one line and in a block",
      [](TfrmEasel& form, TPaintBox* box) {
-         form.mmoTextToDisplay->SetText("\"Grüße\" \\ ??= it's 50\u00A0% \u2192 \u00E9t\u00E9\r\nline two\ttab");
+         form.mmoTextToDisplay->SetText("\"Grüße\" \\ ?\?= it's 50\u00A0% \u2192 \u00E9t\u00E9\r\nline two\ttab");
          Settle();
          Method(form, dmTextOut);
          Click(box, 30, 30);

@@ -503,7 +503,7 @@ TEST(CallsSession, WithTheCallsOptionTheWindowShowsTheMainFormsCreationBesideIt)
     form->OnCreate = {"FormCreate", [&](TObject*) { form->box->Canvas()->MoveTo(1, 2); }};
     form->OnCreate(form.get());
     form->Show();
-    session.MainFormShown(form.get());
+    session.MainFormShown(form->Widget()->window(), form->DrawingSurfaceWidget());
     Settle();
     EXPECT_TRUE(session.WindowOpen());
     session.FlushWindow();
@@ -532,7 +532,7 @@ TEST(CallsSession, F12AfterTheMainFormIsGoneOpensTheWindowOnItsOwn) {
     TCallSession& session = TCallSession::Instance();
     {
         auto form = CreateForm<TProbeForm>();
-        session.MainFormShown(form.get());
+        session.MainFormShown(form->Widget()->window(), form->DrawingSurfaceWidget());
         Settle();
     }
     session.ToggleWindow();
