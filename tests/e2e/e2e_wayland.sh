@@ -42,7 +42,7 @@ start() {
   fi
   e2e_move 600 380; xdotool click 1; settle   # a click on the window gives it the keyboard
 }
-stop() { _e2e_stop "$E2E_APP_PID"; }
+stop() { _e2e_stop "$E2E_APP_PID"; [ "$mode" = x11 ] || wl_wait_empty; }
 
 # drag X0 Y0 X1 Y1 NAME: a left drag in the paint box in five steps, a snap while the button is
 # still down, then the release and a snap after it.

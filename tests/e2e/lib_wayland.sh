@@ -69,6 +69,21 @@ wl_pointer_park() { xdotool mousemove --sync $((WL_OUTPUT_W - 1)) $((WL_OUTPUT_H
 # Screenshot of weston's output (the window at the X screen's origin).
 wl_shot() { import -window root -crop "${WL_OUTPUT_W}x${WL_OUTPUT_H}+0+0" +repage "$1"; }
 
+# wl_wait_empty: waits until weston's output shows no window (a program just ended may still
+# show its last frame for a moment), so that the next window found is the next program's.
+wl_wait_empty() {
+  local i size
+  wl_pointer_park
+  for i in $(seq 1 50); do
+    wl_shot "$E2E_TMP/empty.png"
+    size=$(convert "$E2E_TMP/empty.png" -crop "$((WL_OUTPUT_W - 40))x$((WL_OUTPUT_H - 40))+0+0" +repage \
+      -trim -format '%w %h' info: 2>/dev/null || true)
+    [ "$size" = "1 1" ] && return 0
+    sleep 0.1
+  done
+  e2e_fail "weston's output still shows a window after its program ended"
+}
+
 # wl_launch BUILD PROGRAM CLIENT_W CLIENT_H: starts the program under Wayland and finds its
 # window on the output: the bounding box of what is not the background, less Qt's decorations
 # (as wide on the left, right and bottom, the title bar on top). Sets E2E_APP_PID, E2E_WX, E2E_WY.
