@@ -114,7 +114,10 @@ TCallsWindow::TCallsWindow(const QString& programTitle) : QWidget(nullptr, Qt::W
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);
     timer_->setInterval(kUpdateDelayMs);
-    QObject::connect(timer_, &QTimer::timeout, this, [this] { Flush(); });
+    QObject::connect(timer_, &QTimer::timeout, this, [this] { ShowWaiting(true); });
+    rowsTimer_ = new QTimer(this);
+    rowsTimer_->setSingleShot(true);
+    QObject::connect(rowsTimer_, &QTimer::timeout, this, [this] { RefreshRows(); });
 }
 
 TCallsWindow::~TCallsWindow() = default;
@@ -138,7 +141,30 @@ void TCallsWindow::GroupDone(const TCallGroup& group) {
 }
 
 void TCallsWindow::Flush() {
+    ShowWaiting(false);
+    RefreshRows();
+}
+
+void TCallsWindow::RefreshRows() {
+    rowsTimer_->stop();
+    if (!rowsStale_ || headings_.empty()) return;
+    rowsStale_ = false;
+    rowsShown_.start();
+    QScrollBar* bar = tree_->verticalScrollBar();
+    const bool following = bar->value() >= bar->maximum();
+    Heading& h = headings_.back();
+    bool currentChanged = false;
+    for (const QTreeWidgetItem* i = tree_->currentItem(); i; i = i->parent())
+        if (i == h.item) currentChanged = true;
+    UpdateEarlier(h);
+    ShowLastRun(h);
+    if (following) tree_->scrollToBottom();
+    if (currentChanged && tree_->currentItem()) ShowStep();
+}
+
+void TCallsWindow::ShowWaiting(bool sparing) {
     timer_->stop();
+    sparing_ = sparing;
     if (pending_.empty()) return;
     QScrollBar* bar = tree_->verticalScrollBar();
     const bool following = bar->value() >= bar->maximum();
@@ -310,11 +336,22 @@ void TCallsWindow::Show(const std::shared_ptr<const TCallGroup>& shared, bool di
             if (!display) return;
             h.item->setText(0, QString::fromStdString(CallHeading(group.handler, run->number)));
             Mark(h.item, group.serial, 0);
+            // While a drag goes on its rows are told again once a second; its count as it comes.
+            if (sparing_ && rowsShown_.isValid() && rowsShown_.elapsed() < kRunRowsDelayMs) {
+                rowsStale_ = true;
+                if (!rowsTimer_->isActive()) rowsTimer_->start(kRunRowsDelayMs - static_cast<int>(rowsShown_.elapsed()));
+                return;
+            }
+            rowsStale_ = false;
+            rowsShown_.start();
             UpdateEarlier(h);
             ShowLastRun(h);
             return;
         }
     }
+    // The heading before this one shows its last run before another starts.
+    RefreshRows();
+    rowsShown_.invalidate();
     auto run = MakeRun(shared, 1);
     runs_[group.serial] = run;
     lines_ += LinesOf(*run);
@@ -351,6 +388,8 @@ void TCallsWindow::Trim() {
 }
 
 void TCallsWindow::Clear() {
+    rowsTimer_->stop();
+    rowsStale_ = false;
     pending_.clear();
     pendingRecords_ = 0;
     tree_->clear();

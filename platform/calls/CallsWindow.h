@@ -15,6 +15,7 @@
 // window one update for many moves, not one per move; a drag's moves update the rows they
 // change in place.
 #pragma once
+#include <QElapsedTimer>
 #include <QWidget>
 #include <deque>
 #include <functional>
@@ -40,12 +41,15 @@ public:
     // its last run's rows, and a person follows that just as well four times a second.
     static constexpr int kUpdateDelayMs = 50;
     static constexpr int kRunUpdateDelayMs = 250;
+    // The rows of the run shown last are told again at most this often while the runs go on
+    // (its heading's count every time): they are all the rows a drag changes.
+    static constexpr int kRunRowsDelayMs = 1000;
 
     explicit TCallsWindow(const QString& programTitle);
     ~TCallsWindow() override;
 
     void GroupDone(const TCallGroup& group) override;
-    // Shows what is queued now.
+    // Shows what is queued now, every row up to date.
     void Flush();
     // Shows the window beside `main` when the screen has room, else where it covers the least
     // of main and of its drawing surface (see CallsWindowPlacement.h).
@@ -106,6 +110,11 @@ private:
     // are brought up to date only when `display`).
     void Show(const std::shared_ptr<const TCallGroup>& group, bool display);
     void Trim();
+    // Shows what is queued; `sparing` (the update a moment after the groups came) leaves a
+    // drag's rows to RefreshRows when they were told less than kRunRowsDelayMs ago.
+    void ShowWaiting(bool sparing);
+    // Tells the newest heading's rows again when they wait to be.
+    void RefreshRows();
     int LinesOf(const Run& run) const { return run.lineCount; }
     std::shared_ptr<Run> MakeRun(const std::shared_ptr<const TCallGroup>& group, int number) const;
     // Items for the lines of `run` from `first` up to the end of the scope at `depth - 1`,
@@ -127,6 +136,11 @@ private:
     QLabel* picture_;
     QScrollArea* pictureArea_;
     QTimer* timer_;
+    QTimer* rowsTimer_;
+    bool sparing_ = false;
+    // The newest heading's rows stand for an older run than its last; when they were told.
+    bool rowsStale_ = false;
+    QElapsedTimer rowsShown_;
     std::vector<std::shared_ptr<const TCallGroup>> pending_;
     size_t pendingRecords_ = 0;
     // The newest group received, shown or waiting.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -368,6 +370,52 @@ TEST_F(CallsWindowTest, ASelectedLineOfADragFollowsItsNewestRun) {
     EXPECT_NE(window.PictureCaption()->text().indexOf(QStringLiteral("bmpDrawing after this call")), -1);
     make.recorder.RemoveSink(&window);
     make.recorder.SetWatcher(nullptr);
+}
+
+// Left to its own updates during a drag, the window tells the heading's count as the runs come
+// and the last run's rows at most once a second; a run of another handler brings the rows up
+// to date at once.
+TEST_F(CallsWindowTest, ADragsRowsAreToldAgainOnceASecondAndItsCountAsItComes) {
+    make.drawing.SetSize(60, 12);
+    make.recorder.AddSink(&window);
+    auto move = [&](int x) {
+        const TCallGroupScope group("pntOnScreenMouseMove");
+        make.drawing.Canvas().DrawFocusRect(Rect(0, 0, x, 8));
+    };
+    auto row = [&] {
+        QTreeWidgetItem* h = tree()->topLevelItem(0);
+        return h && h->childCount() ? h->child(h->childCount() - 1)->text(0) : QString();
+    };
+    auto frame = [](int x) { return QStringLiteral("bmpDrawing.Canvas.DrawFocusRect(Rect(0, 0, %1, 8))").arg(x); };
+    // Events handled until `done` holds, for 5 s at most.
+    auto eventually = [](const std::function<bool()>& done) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 5000) QTest::qWait(10);
+        return done();
+    };
+    const QString three = QString::fromUtf8("pntOnScreenMouseMove (\u00D73)");
+    move(10);
+    move(20);
+    ASSERT_TRUE(eventually([&] { return tree()->topLevelItemCount() == 1 && row() == frame(20); }))
+        << "the first showing tells the rows";
+    QElapsedTimer told;
+    told.start();
+    move(30);
+    ASSERT_TRUE(eventually([&] { return Heading(0) == three; }));
+    if (told.elapsed() < TCallsWindow::kRunRowsDelayMs)
+        EXPECT_EQ(row(), frame(20)) << "the count came, the rows wait";
+    EXPECT_TRUE(eventually([&] { return row() == frame(30); })) << "then are told again";
+    EXPECT_GE(told.elapsed(), TCallsWindow::kRunRowsDelayMs / 2);
+    move(40);
+    {
+        const TCallGroupScope group("pntOnScreenMouseUp");
+        make.drawing.Canvas().Rectangle(0, 0, 5, 5);
+    }
+    ASSERT_TRUE(eventually([&] { return tree()->topLevelItemCount() == 2; }));
+    EXPECT_EQ(row(), frame(40)) << "the drag's last run, once another handler ran";
+    EXPECT_EQ(Heading(1), "pntOnScreenMouseUp");
+    make.recorder.RemoveSink(&window);
 }
 
 TEST_F(CallsWindowTest, RunsFoldOnlyWhileNothingElseRanBetween) {
