@@ -17,7 +17,7 @@ struct TDrawnForm {
 };
 
 inline TDrawnForm DrawAt(TCanvasForms level, int w, int h, const std::function<void(TBitmap&)>& start,
-                         const std::function<void(TCanvas&)>& draw) {
+                         const std::function<void(TBitmap&)>& draw) {
     const TCanvasForms before = SetCanvasForms(level);
     TBitmap bmp;
     bmp.SetSize(w, h);
@@ -26,7 +26,7 @@ inline TDrawnForm DrawAt(TCanvasForms level, int w, int h, const std::function<v
     bmp.Canvas().OnChange = [&](const TChangeRegion& r) {
         for (const TRect& rect : r) out.changes.push_back(rect);
     };
-    draw(bmp.Canvas());
+    draw(bmp);
     bmp.Canvas().OnChange = nullptr;
     for (int y = 0; y < h; ++y) out.pixels.insert(out.pixels.end(), bmp.ScanLine(y), bmp.ScanLine(y) + w);
     SetCanvasForms(before);
@@ -42,7 +42,7 @@ inline bool SameRects(const std::vector<TRect>& a, const std::vector<TRect>& b) 
 
 // Fails the test (naming `what`) where a faster level draws or reports otherwise than the plain.
 inline void ExpectEveryLevelDrawsAsPlain(const std::string& what, int w, int h, const std::function<void(TBitmap&)>& start,
-                                         const std::function<void(TCanvas&)>& draw) {
+                                         const std::function<void(TBitmap&)>& draw) {
     const TDrawnForm plain = DrawAt(TCanvasForms::Plain, w, h, start, draw);
     for (const TCanvasForms level : {TCanvasForms::Baseline, TCanvasForms::Wide}) {
         if (level > ProcessorForms()) continue;

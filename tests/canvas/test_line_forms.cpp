@@ -24,7 +24,8 @@ TEST(LineForms, EverySegmentFormDrawsWhatThePlainWalkDraws) {
                 for (const bool opaque : {false, true})
                     for (const bool clipped : {false, true}) {
                         const unsigned seed = static_cast<unsigned>(++cases);
-                        auto draw = [&](TCanvas& c) {
+                        auto draw = [&](TBitmap& bmp) {
+                            TCanvas& c = bmp.Canvas();
                             std::mt19937 rng(seed);
                             c.Pen.SetStyle(style);
                             c.Pen.SetMode(mode);

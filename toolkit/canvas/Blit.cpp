@@ -2,6 +2,7 @@
 #include <cstring>
 #include <vector>
 #include "toolkit/canvas/Bitmap.h"
+#include "toolkit/canvas/internal/FormTable.h"
 #include "toolkit/canvas/internal/Raster.h"
 #include "toolkit/canvas/internal/RowKernels.h"
 
@@ -28,6 +29,32 @@ int64_t Nearest(int64_t i, int64_t m, int64_t n) {
     return static_cast<int64_t>((Wide{2} * i + 1) * m / (Wide{2} * n));
 }
 
+// The forms of Draw: whole rows copied between two surfaces, key-colour rows, rows moved
+// within one surface; the plain form takes one pixel at a time.
+enum class DrawForm { Block, KeyedRows, RowMoves, Plain };
+struct DrawCase {
+    bool keyed, sameSurface;
+};
+constexpr raster::TCaseForm<DrawCase, DrawForm> kDrawForms[] = {
+    {"block", TCanvasForms::Baseline, [](const DrawCase& c) { return !c.keyed && !c.sameSurface; }, DrawForm::Block},
+    {"keyed-rows", TCanvasForms::Baseline, [](const DrawCase& c) { return c.keyed; }, DrawForm::KeyedRows},
+    {"row-moves", TCanvasForms::Baseline, [](const DrawCase&) { return true; }, DrawForm::RowMoves},
+    {"plain", TCanvasForms::Plain, [](const DrawCase&) { return true; }, DrawForm::Plain},
+};
+
+// The forms of CopyRect: a copy of the same size, not mirrored left to right (and not flipped
+// within one surface), as whole rows; the plain form stretches pixel by pixel, which for the
+// same size takes the same pixels.
+enum class CopyForm { Rows, Plain };
+struct CopyCase {
+    bool sameSize, flipX, flipY, sameSurface;
+};
+constexpr raster::TCaseForm<CopyCase, CopyForm> kCopyForms[] = {
+    {"rows", TCanvasForms::Baseline,
+     [](const CopyCase& c) { return c.sameSize && !c.flipX && !(c.sameSurface && c.flipY); }, CopyForm::Rows},
+    {"plain", TCanvasForms::Plain, [](const CopyCase&) { return true; }, CopyForm::Plain},
+};
+
 }  // namespace
 
 void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
@@ -42,16 +69,30 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
     const int sx = static_cast<int>(x0 - x);
     const bool keyed = bitmap.Transparent();
     const uint32_t key = keyed ? PixelOf(ColorToRGB(bitmap.TransparentColor())) : 0;
-    if (!keyed && &bitmap.Surface() != surface_) {
+    const DrawCase call{keyed, &bitmap.Surface() == surface_};
+    const DrawForm form = raster::ChooseForm(kDrawForms, call);
+    if (form == DrawForm::Block) {
         CopyBlock(*surface_, x0, y0, bitmap.Surface(), sx, y0 - y, count, y1 - y0);
         Changed({static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1)});
         return;
     }
+    std::vector<uint32_t> copy(form == DrawForm::Plain ? static_cast<size_t>(count) : 0);
     for (int64_t row = y0; row < y1; ++row) {
         uint32_t* d = surface_->ScanLine(static_cast<int>(row)) + x0;
         const uint32_t* s = bitmap.ScanLine(static_cast<int>(row - y)) + sx;
-        if (keyed) raster::KeyedRow(d, s, count, key);
-        else std::memmove(d, s, static_cast<size_t>(count) * 4);
+        switch (form) {
+            case DrawForm::KeyedRows: raster::KeyedRow(d, s, count, key); break;
+            case DrawForm::Block:
+            case DrawForm::RowMoves: std::memmove(d, s, static_cast<size_t>(count) * 4); break;
+            case DrawForm::Plain:
+                // Each row read whole before it is written, as a move within one surface is.
+                for (int i = 0; i < count; ++i) copy[static_cast<size_t>(i)] = s[i];
+                for (int i = 0; i < count; ++i) {
+                    const uint32_t p = copy[static_cast<size_t>(i)];
+                    if (!keyed || (p & 0x00FFFFFFu) != (key & 0x00FFFFFFu)) d[i] = p;
+                }
+                break;
+        }
     }
     Changed({static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1)});
 }
@@ -80,7 +121,8 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& so
     // down, so every row is read before it is overwritten, as if from a copy (a flip there
     // takes the copy below).
     const bool sameSurface = src == surface_;
-    if (mW == nW && mH == nH && !flipX && !(sameSurface && flipY)) {
+    const CopyCase call{mW == nW && mH == nH, flipX, flipY, sameSurface};
+    if (raster::ChooseForm(kCopyForms, call) == CopyForm::Rows) {
         const TRect sb = src->Bounds();
         const int64_t shiftX = s.Left - int64_t{d.Left};
         const int64_t x0 = std::max<int64_t>(box.Left, sb.Left - shiftX);

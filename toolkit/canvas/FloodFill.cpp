@@ -8,6 +8,7 @@
 #include <vector>
 #include "toolkit/canvas/Canvas.h"
 #include "toolkit/canvas/internal/ChangeBands.h"
+#include "toolkit/canvas/internal/FormTable.h"
 #include "toolkit/canvas/internal/Raster.h"
 #include "toolkit/canvas/internal/RowKernels.h"
 #include "toolkit/canvas/internal/SpanSet.h"
@@ -123,6 +124,16 @@ void BuildMaskRow(const uint32_t* src, Word* m, int w, uint32_t target, Word fli
     raster::MaskRow(src, m, w, target, flip);
 }
 
+// How the region is found. Plain: a scanline fill from the seed's run, span by span. Sweeps:
+// first whole sweeps down and up the rows, which find the region around scattered obstacles
+// with hardly a branch, then the scanline fill for whatever they left.
+enum class FinderForm { Sweeps, Plain };
+struct FillCase {};
+constexpr raster::TCaseForm<FillCase, FinderForm> kFinderForms[] = {
+    {"sweeps", TCanvasForms::Baseline, [](const FillCase&) { return true; }, FinderForm::Sweeps},
+    {"plain", TCanvasForms::Plain, [](const FillCase&) { return true; }, FinderForm::Plain},
+};
+
 }  // namespace
 
 void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
@@ -181,9 +192,9 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
     };
     // A sweep leaves every row it passed settled, but for rows the next one grew into behind
     // it: with none of those, every row is settled (a row that did not grow gave nothing new).
-    constexpr int kSweeps = 4;
+    const int sweeps = raster::ChooseForm(kFinderForms, FillCase{}) == FinderForm::Sweeps ? 4 : 0;
     bool settled = false;
-    for (int sweep = 0; sweep < kSweeps && !settled; ++sweep) {
+    for (int sweep = 0; sweep < sweeps && !settled; ++sweep) {
         bool behind = false;
         if (sweep % 2 == 0) {
             for (int r = std::max(0, top - 1); r < H && r <= bottom + 1; ++r) behind |= grewInto(r, r - 1);

@@ -9,6 +9,7 @@
 #endif
 #include "toolkit/canvas/PenStyles.h"
 #include "toolkit/canvas/VectorForms.h"
+#include "toolkit/canvas/internal/FormTable.h"
 #include "toolkit/canvas/internal/LineMath.h"
 #include "toolkit/canvas/internal/Raster.h"
 
@@ -526,16 +527,9 @@ struct SegmentCase {
     bool penChanges;               // a solid pen's operation changes something
 };
 
-struct SegmentFormEntry {
-    const char* name;
-    TCanvasForms needs;
-    bool (*applies)(const SegmentCase&);
-    SegmentForm form;
-};
-
 // The forms of a segment, fastest first; the first that applies (and that the level of forms
 // allows) walks it. The plain form applies to every pen.
-constexpr SegmentFormEntry kSegmentForms[] = {
+constexpr TCaseForm<SegmentCase, SegmentForm> kSegmentForms[] = {
     {"pattern-row-runs", TCanvasForms::Baseline,
      [](const SegmentCase& c) { return c.styled && c.runs && c.changesAll && c.allKind == 2; }, SegmentForm::PatternRowRuns},
     {"changing-only", TCanvasForms::Baseline, [](const SegmentCase& c) { return c.styled && c.changesSome; },
@@ -575,13 +569,7 @@ constexpr SegmentChoices MakeSegmentChoices() {
         for (int key = 0; key < (1 << kSegmentCaseBits); ++key) {
             const SegmentCase c{(key & 1) != 0,  (key & 2) != 0,         (key & 4) != 0,   (key & 8) != 0,
                                 (key >> 4) & 3,  (key & 64) != 0 ? 6 : 1, (key & 128) != 0, (key & 256) != 0};
-            SegmentForm form = SegmentForm::Plain;
-            for (const SegmentFormEntry& f : kSegmentForms)
-                if (f.needs <= static_cast<TCanvasForms>(level) && f.applies(c)) {
-                    form = f.form;
-                    break;
-                }
-            t.of[level][key] = form;
+            t.of[level][key] = ChooseForm(kSegmentForms, c, static_cast<TCanvasForms>(level));
         }
     return t;
 }

@@ -65,3 +65,30 @@ private:
 };
 
 }  // namespace raster
+
+namespace raster {
+
+// The forms of a primitive whose fast cases depend on the call (the pen, the brush, the
+// surfaces), listed fastest first, each with the level it needs and when it applies; the last
+// is the plain form, which applies to every call. ChooseForm makes the choice, once per call.
+template <class Case, class Form>
+struct TCaseForm {
+    const char* name;
+    TCanvasForms needs;
+    bool (*applies)(const Case&);
+    Form form;
+};
+
+template <class Case, class Form, size_t N>
+constexpr Form ChooseForm(const TCaseForm<Case, Form> (&forms)[N], const Case& c, TCanvasForms level) {
+    for (const TCaseForm<Case, Form>& f : forms)
+        if (f.needs <= level && f.applies(c)) return f.form;
+    return forms[N - 1].form;
+}
+
+template <class Case, class Form, size_t N>
+Form ChooseForm(const TCaseForm<Case, Form> (&forms)[N], const Case& c) {
+    return ChooseForm(forms, c, CanvasForms());
+}
+
+}  // namespace raster
