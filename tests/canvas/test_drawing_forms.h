@@ -9,7 +9,7 @@
 #include <vector>
 #include "toolkit/canvas/Bitmap.h"
 #include "toolkit/canvas/ChangeRegion.h"
-#include "tests/canvas/test_forms_support.h"
+#include "toolkit/canvas/VectorForms.h"
 
 struct TDrawnForm {
     std::vector<uint32_t> pixels;
