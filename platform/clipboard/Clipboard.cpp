@@ -10,7 +10,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageWriter>
 #include <QMimeData>
 #include <QThread>
 #include <QCursor>
@@ -24,15 +23,13 @@
 #include "platform/clipboard/ImageDecode.h"
 #include "platform/clipboard/QImagePixels.h"
 #include "platform/clipboard/XSelection.h"
+#include "platform/images/ImageFormats.h"
 #include "toolkit/canvas/Bitmap.h"
-#include "toolkit/canvas/Bmp.h"
 #include "toolkit/canvas/Exceptions.h"
 #include "toolkit/canvas/ImageLimit.h"
 
 namespace {
 
-const char* const kPng = "image/png";
-const char* const kBmpTypes[] = {"image/bmp", "image/x-bmp", "image/x-ms-bmp"};
 const char* const kQtImage = "application/x-qt-image";
 
 QClipboard* Reach() {
@@ -43,7 +40,7 @@ QClipboard* Reach() {
     return cb;
 }
 
-TImageOffer OfferOf(const QString& f) { return ImageOfferOf(f.toStdString()); }
+const TImageFormat* FormatOf(const QString& f) { return ImageFormatOfType(f.toStdString()); }
 
 // The waits of one paste from another program: the list of types (also when HasFormat asks for
 // it), the data of the best type, and one fallback to another kind of image.
@@ -52,18 +49,6 @@ constexpr auto kPasteWait = std::chrono::milliseconds(2000);
 constexpr auto kFallbackWait = std::chrono::milliseconds(500);
 // No offer within the image limit is longer: every pixel at 4 bytes, and a MiB for headers.
 constexpr size_t kMaxOfferBytes = static_cast<size_t>(kMaxImagePixels * 4) + (size_t{1} << 20);
-
-// The image types we take from another program, best first: our own readers, then Qt's.
-const std::vector<std::string>& WantedTypes() {
-    static const std::vector<std::string> types = [] {
-        std::vector<std::string> t{kBmpTypes[0], kBmpTypes[1], kBmpTypes[2], kPng};
-        for (const char* other : {"image/jpeg", "image/gif", "image/x-portable-pixmap", "image/x-portable-graymap",
-                                  "image/x-portable-bitmap", "image/x-portable-anymap"})
-            if (ImageOfferOf(other) != TImageOffer::None) t.push_back(other);
-        return t;
-    }();
-    return types;
-}
 
 // The X reader when the clipboard is another program's on an X server; null when Qt's own
 // clipboard holds it (this program's data, or a platform without X).
@@ -91,7 +76,7 @@ bool AskOffered(TXSelection& x, TClipboardClock::time_point deadline, std::vecto
     }
     cache.known = false;
     if (owner == 0) return false;
-    if (x.Offered(WantedTypes(), std::min(deadline, now + kTargetsWait), types) != TSelectionResult::Ok) return false;
+    if (x.Offered(ImagePasteTypes(), std::min(deadline, now + kTargetsWait), types) != TSelectionResult::Ok) return false;
     cache = OfferedTypes{owner, now, types, true};
     return true;
 }
@@ -167,7 +152,7 @@ bool TClipboard::HasFormat(unsigned format) const {
     const QMimeData* md = cb->mimeData(QClipboard::Clipboard);
     if (md == nullptr) return false;  // the offscreen clipboard after clear()
     for (const QString& f : md->formats())
-        if (OfferOf(f) != TImageOffer::None || f == QLatin1String(kQtImage)) return true;
+        if (FormatOf(f) != nullptr || f == QLatin1String(kQtImage)) return true;
     return false;
 }
 
@@ -178,29 +163,14 @@ void TClipboard::Assign(const TBitmap& bitmap) {
         cb->clear(QClipboard::Clipboard);
         return;
     }
-    // The surface's rows are Format_RGB32 already; the wrapper reads them without a copy.
-    const TSurface& surface = bitmap.Surface();
-    const QImage image(reinterpret_cast<const uchar*>(surface.Data()), surface.Width(), surface.Height(),
-                       static_cast<qsizetype>(surface.StrideBytes()), QImage::Format_RGB32);
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "png");
-        if (!writer.write(image)) throw EOutOfResources("The bitmap could not be put on the clipboard");
-    }
-    // BMP at 24 bits a pixel: the variant every reader takes, with no fourth byte to misread
-    // as transparency.
-    TBitmap copy;
-    copy.Assign(bitmap);
-    copy.SetPixelFormat(pf24bit);
-    const std::vector<uint8_t> bmp = WriteBmp(copy);
-    const QByteArray bmpBytes(reinterpret_cast<const char*>(bmp.data()), static_cast<qsizetype>(bmp.size()));
-
+    // Every format the table offers on a copy, encoded in full before the clipboard changes.
     auto md = std::make_unique<QMimeData>();
-    md->setData(QLatin1String(kPng), png);
-    md->setData(QLatin1String(kBmpTypes[0]), bmpBytes);
-    md->setData(QLatin1String(kBmpTypes[1]), bmpBytes);
+    for (const TImageFormat& format : ImageFormats()) {
+        if (format.offered == 0) continue;
+        const std::vector<uint8_t> bytes = (format.encodeOffer != nullptr ? format.encodeOffer : format.encode)(bitmap);
+        const QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+        for (size_t i = 0; i < format.offered; ++i) md->setData(QLatin1String(format.types[i]), data);
+    }
     cb->setMimeData(md.release(), QClipboard::Clipboard);  // the clipboard owns it now
 }
 
@@ -214,12 +184,14 @@ void TClipboard::AssignTo(TBitmap& bitmap) const {
     if (md == nullptr) throw EInvalidGraphic();
     const QStringList formats = md->formats();
 
-    // BMP through our own reader first, then PNG, then whatever else Qt reads. A damaged
+    // In the order of the paste types, which are the formats' in their paste rank: a damaged
     // offer does not hide a good one in another format; with none good the first error stands.
     QStringList order;
-    for (const TImageOffer kind : {TImageOffer::Bmp, TImageOffer::Png, TImageOffer::Jpeg, TImageOffer::Other})
+    for (const std::string& wanted : ImagePasteTypes()) {
+        const int rank = ImageFormatOfType(wanted)->pasteRank;
         for (const QString& f : formats)
-            if (OfferOf(f) == kind && !order.contains(f)) order << f;
+            if (const TImageFormat* g = FormatOf(f); g != nullptr && g->pasteRank == rank && !order.contains(f)) order << f;
+    }
 
     std::exception_ptr firstError;
     for (const QString& f : order) {

@@ -119,7 +119,7 @@ Kind KindOf(const std::vector<uint8_t>& bytes) {
     return Kind::Jpeg;
 }
 
-const char* const kKindsThatSave = "it can be saved as PNG (.png), JPEG (.jpg, .jpeg) or Windows bitmap (.bmp).";
+const char* const kKindsThatSave = "it can be saved as JPEG (.jpg, .jpeg), PNG (.png) or Windows bitmap (.bmp).";
 
 TEST_F(EaselSaveTest, TheExtensionOfTheFileNameChoosesTheFormat) {
     fs::create_directory(folder_.Path() / "my.pictures");
