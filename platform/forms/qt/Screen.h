@@ -33,6 +33,10 @@
 //                       copy as they are, and big enough for the control's place in it;
 //     nothing due       no platform paint due on the control, and no widget of ours being
 //                       painted (the backing store is Qt's then).
+//   On X with shared memory the flush is not Qt's: the part goes from the backing store's
+//   image to the window through a shared image of the route's own (XShmRoute.h), with no round
+//   trip and no clip or context changes around the puts. The backing store still holds it, for
+//   Qt's next expose or flush. Elsewhere, or where that does not hold, Qt flushes the part.
 // - Qt's own paint: the rectangles are handed to the widget's update(); its paint event runs
 //   the platform paint of what is due and copies the rest from the surface (ScreenCopy.h).
 //   It is correct on every platform, and used wherever the direct route does not hold.
