@@ -38,9 +38,9 @@ public:
     static constexpr int kMaxLines = 10000;
     // How long finished groups wait to be shown together; while they are runs of the newest
     // heading's handler (a drag going on), longer: the heading then changes only its count and
-    // its last run's rows, and a person follows that just as well four times a second.
+    // its last run's rows, and a person follows that just as well twice a second.
     static constexpr int kUpdateDelayMs = 50;
-    static constexpr int kRunUpdateDelayMs = 250;
+    static constexpr int kRunUpdateDelayMs = 500;
     // The rows of the run shown last are told again at most this often while the runs go on
     // (its heading's count every time): they are all the rows a drag changes.
     static constexpr int kRunRowsDelayMs = 1000;
