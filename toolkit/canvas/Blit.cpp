@@ -14,9 +14,11 @@ namespace {
 // copied one by one (by 5 % here and 7-8 % on another processor) when the pixels are used next.
 void CopyBlock(TSurface& to, int64_t toX, int64_t toY, const TSurface& from, int64_t fromX, int64_t fromY,
                int64_t count, int64_t rows) {
+    // The form is chosen once for the block: its rows are all alike.
+    const raster::CopyRowFn copy = raster::kStreamedCopyForms.For(count);
     for (int64_t r = 0; r < rows; ++r)
-        raster::CopyRun(to.ScanLine(static_cast<int>(toY + r)) + toX, from.ScanLine(static_cast<int>(fromY + r)) + fromX,
-                        static_cast<int>(count), raster::TRowSource::Streamed);
+        copy(to.ScanLine(static_cast<int>(toY + r)) + toX, from.ScanLine(static_cast<int>(fromY + r)) + fromX,
+             static_cast<int>(count));
 }
 
 // floor((2i + 1) m / 2n) for 0 <= i < n: the source pixel of destination pixel i when a span
@@ -77,11 +79,12 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap) {
         return;
     }
     std::vector<uint32_t> copy(form == DrawForm::Plain ? static_cast<size_t>(count) : 0);
+    const raster::KeyedRowFn keyedRow = raster::kKeyedRowForms.For(count);
     for (int64_t row = y0; row < y1; ++row) {
         uint32_t* d = surface_->ScanLine(static_cast<int>(row)) + x0;
         const uint32_t* s = bitmap.ScanLine(static_cast<int>(row - y)) + sx;
         switch (form) {
-            case DrawForm::KeyedRows: raster::KeyedRow(d, s, count, key); break;
+            case DrawForm::KeyedRows: keyedRow(d, s, count, key); break;
             case DrawForm::Block:
             case DrawForm::RowMoves: std::memmove(d, s, static_cast<size_t>(count) * 4); break;
             case DrawForm::Plain:
