@@ -7,6 +7,9 @@
 std::string FolderOf(const std::string& path);
 // The file's own name: the part after the last "/".
 std::string NameOf(const std::string& path);
+// The extension of the file's own name: from its last "." to the end, as written ("" when the
+// name has no dot; a dot in a folder name is no extension).
+std::string ExtensionOf(const std::string& path);
 // `folder` and `name` joined by one "/".
 std::string JoinPath(const std::string& folder, const std::string& name);
 

@@ -1,13 +1,10 @@
 #include "platform/images/ImageFormats.h"
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
-#include <QImageWriter>
 #include <algorithm>
 #include <cctype>
 #include "platform/clipboard/JpegReader.h"
 #include "platform/clipboard/PngReader.h"
 #include "platform/files/SafeFile.h"
+#include "platform/files/SavePath.h"
 #include "platform/images/QtReaderDecode.h"
 #include "platform/jpeg/JPEGImage.h"
 #include "platform/png/PNGImage.h"
@@ -21,19 +18,6 @@ std::vector<uint8_t> EncodeJpeg(const TBitmap& bitmap) {
     TJPEGImage jpeg;
     jpeg.Assign(bitmap);
     return jpeg.SaveToBytes();
-}
-
-// The clipboard's PNG: the surface's rows (Format_RGB32 already) read without a copy.
-std::vector<uint8_t> EncodeOfferPng(const TBitmap& bitmap) {
-    const TSurface& surface = bitmap.Surface();
-    const QImage image(reinterpret_cast<const uchar*>(surface.Data()), surface.Width(), surface.Height(),
-                       static_cast<qsizetype>(surface.StrideBytes()), QImage::Format_RGB32);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image)) throw EOutOfResources("The bitmap could not be put on the clipboard");
-    return {png.begin(), png.end()};
 }
 
 // A file keeps the bitmap's own depth.
@@ -58,16 +42,6 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// The extension of a file name: from the last "." of the file's own name (after the last "/")
-// to the end, as written. A dot in a folder name is no extension.
-std::string ExtensionOf(const std::string& fileName) {
-    const size_t slash = fileName.rfind('/');
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const size_t dot = fileName.rfind('.');
-    if (dot == std::string::npos || dot < nameStart) return {};
-    return fileName.substr(dot);
-}
-
 // Only the types whose header gives the size and whose decoding is plain go to Qt's readers;
 // types whose files can nest other images (icons, cursors) or be slow to parse (XPM) are not
 // taken.
@@ -80,7 +54,7 @@ bool Readable(const TImageFormat& f, const std::string& type) {
 const std::vector<TImageFormat>& ImageFormats() {
     static const std::vector<TImageFormat> formats{
         {"JPEG", "JPEGs", {".jpg", ".jpeg"}, {"image/jpeg"}, 0, TImageOffer::Jpeg, false, 2, EncodeJpeg, nullptr, ReadJpeg},
-        {"PNG", "PNGs", {".png"}, {"image/png"}, 1, TImageOffer::Png, true, 1, EncodePng, EncodeOfferPng, ReadPng},
+        {"PNG", "PNGs", {".png"}, {"image/png"}, 1, TImageOffer::Png, true, 1, EncodePng, nullptr, ReadPng},
         {"Windows bitmap", "Bitmaps", {".bmp"}, {"image/bmp", "image/x-bmp", "image/x-ms-bmp"}, 2,
          TImageOffer::Bmp, true, 0, EncodeBmp, EncodeOfferBmp, DecodeBmp},
         {"GIF", "GIFs", {}, {"image/gif"}, 0, TImageOffer::Other, true, 3, nullptr, nullptr, DecodeWithQtReader},

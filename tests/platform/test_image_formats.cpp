@@ -165,6 +165,8 @@ TEST_F(ImageFormatTable, CopyOffersEveryOfferedTypeAndNothingElse) {
             if (i >= f.offered) continue;
             ++offers;
             const QByteArray bytes = md->data(f.types[i]);
+            const std::vector<uint8_t> expected = (f.encodeOffer != nullptr ? f.encodeOffer : f.encode)(src);
+            EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), expected) << "not the format's offer";
             TBitmap back;
             DecodeImageOffer(f.types[i], reinterpret_cast<const uint8_t*>(bytes.constData()),
                              static_cast<size_t>(bytes.size()), back);

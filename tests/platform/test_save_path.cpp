@@ -1,4 +1,4 @@
-// The path rules of saving: folder and name of a path, the temporaries' names, and the target a
+// The path rules of saving: folder, name and extension of a path, the temporaries' names, and the target a
 // save onto a chain of symbolic links writes.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,18 +14,23 @@ TEST(SavePathRules, FolderNameAndJoin) {
         const char* path;
         const char* folder;
         const char* name;
+        const char* extension;
     };
     const Case cases[] = {
-        {"/tmp/x/k.bmp", "/tmp/x", "k.bmp"},
-        {"/k.bmp", "/", "k.bmp"},  // a name in the root folder
-        {"k.bmp", ".", "k.bmp"},
-        {"w/k.bmp", "w", "k.bmp"},
-        {"/tmp/x/", "/tmp/x", ""},
+        {"/tmp/x/k.bmp", "/tmp/x", "k.bmp", ".bmp"},
+        {"/k.bmp", "/", "k.bmp", ".bmp"},  // a name in the root folder
+        {"k.bmp", ".", "k.bmp", ".bmp"},
+        {"w/k.tar.BMP", "w", "k.tar.BMP", ".BMP"},  // the last dot, as written
+        {"w.d/k", "w.d", "k", ""},                   // a dot in a folder name is no extension
+        {"w/.bmp", "w", ".bmp", ".bmp"},             // a name that is only a dot and an extension
+        {"w/k.", "w", "k.", "."},
+        {"/tmp/x/", "/tmp/x", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(FolderOf(c.path), c.folder);
         EXPECT_EQ(NameOf(c.path), c.name);
+        EXPECT_EQ(ExtensionOf(c.path), c.extension);
     }
     EXPECT_EQ(JoinPath("/", "k.bmp"), "/k.bmp");
     EXPECT_EQ(JoinPath("/tmp/x", "k.bmp"), "/tmp/x/k.bmp");
