@@ -11,6 +11,11 @@ build="$(cd "${1:?usage: e2e_easel_save_typed.sh BUILD_DIR}" && pwd)"
 [ -x "$build/bin/Easel" ] || e2e_fail "no $build/bin/Easel"
 
 e2e_start_x
+# The letters beyond ASCII on keys of their own before the program starts: xdotool types a
+# letter the keyboard map lacks by mapping it onto a spare key for that one key press, and a
+# busy program can read the press after the map has changed back (one run in a few under load
+# typed the wrong letter in the "é/ü" row).
+xmodmap -e "keycode 253 = eacute Eacute" -e "keycode 254 = udiaeresis Udiaeresis"
 e2e_launch "$build" Easel
 run="$E2E_RUNDIR"          # the program's current folder, where the dialog opens
 out="$E2E_TMP/out"
