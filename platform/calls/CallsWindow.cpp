@@ -443,10 +443,10 @@ void TCallsWindow::ShowStep() {
     const TBitmap& b = *step.picture;
     QImage image(b.Width(), b.Height(), QImage::Format_RGB32);
     for (int y = 0; y < b.Height(); ++y) {
-        const uint32_t* from = b.ScanLine(y);
+        const uint32_t* source = b.ScanLine(y);
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < b.Width(); ++x) {
-            QRgb px = from[x];
+            QRgb px = source[x];
             // A changed pixel is half its colour, half the mark's.
             if (step.changed[static_cast<size_t>(y) * static_cast<size_t>(b.Width()) + static_cast<size_t>(x)])
                 px = 0xFF000000u | (((px & 0xFEFEFEu) >> 1) + ((kMark & 0xFEFEFEu) >> 1));

@@ -403,8 +403,9 @@ TEST_F(CallsWindowTest, ADragsRowsAreToldAgainOnceASecondAndItsCountAsItComes) {
     told.start();
     move(30);
     ASSERT_TRUE(eventually([&] { return Heading(0) == three; }));
-    if (told.elapsed() < TCallsWindow::kRunRowsDelayMs)
+    if (told.elapsed() < TCallsWindow::kRunRowsDelayMs) {
         EXPECT_EQ(row(), frame(20)) << "the count came, the rows wait";
+    }
     EXPECT_TRUE(eventually([&] { return row() == frame(30); })) << "then are told again";
     EXPECT_GE(told.elapsed(), TCallsWindow::kRunRowsDelayMs / 2);
     move(40);

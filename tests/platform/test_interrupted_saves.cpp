@@ -171,7 +171,7 @@ TEST_F(InterruptedSaveTest, ASaveStillRunningIsLeftAlone) {
     const int fd = ::open(target.c_str(), O_RDWR);
     TInPlaceBackup backup;
     ASSERT_TRUE(backup.Keep(fd, AbsolutePathOf(target.string()), true, Bytes(Picture(2000, 'n'))));
-    ::ftruncate(fd, 100);  // torn, for all a start can see
+    ASSERT_EQ(::ftruncate(fd, 100), 0);  // torn, for all a start can see
     EXPECT_TRUE(RecoverInterruptedSaves().empty());
     EXPECT_EQ(fs::file_size(target), 100u);
     EXPECT_EQ(ReadAll(dir / ".one.bmp.before-save"), old);
