@@ -7,7 +7,9 @@
 
 class TBitmap;
 
-// Which decoder takes an offer of MIME type `type` (compared without regard to case).
+// The reader family of an offer of MIME type `type` (compared without regard to case): the kind
+// of the format table's record for the type (ImageFormats.h), by which an offer's first bytes are
+// judged (OfferStart.h) and a failed paste falls back to another kind.
 enum class TImageOffer {
     None,   // not an image type we decode
     Bmp,    // image/bmp, image/x-bmp, image/x-ms-bmp: the bitmap reader
