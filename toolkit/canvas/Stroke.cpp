@@ -251,19 +251,24 @@ inline void PutPattern(uint32_t* p, const uint32_t* keep, const uint32_t* put) {
 // leftwards, so that each end's pixels lie in one piece of the row either way. The near end
 // starts at the run's phase; the far end is read off the next run's, W pixels (rightwards) or
 // one pixel (leftwards) back, those offsets added in whole periods so that no index goes
-// below 0.
+// below 0. W = 0 is CopyLongRuns' shape, for runs of 16 pixels or more of an opaque pattern:
+// q / 4 pieces of four from the near end and four at the far end (patterns are longer than
+// four pixels, so one step wraps a slot at most once).
 template <int W, int Dir, bool Opaque>
 void PatternRunEnds(uint32_t* data, ptrdiff_t& off, ptrdiff_t stepRow, int64_t& n, int64_t q, int64_t& e,
                     int64_t inc, int64_t rem, int64_t runs, int& phase, const PatternRow& row) {
+    static_assert(W > 0 || Opaque, "long runs are taken in pieces that may not overlap twice");
+    constexpr int kEnd = W == 0 ? 4 : W;  // the pixels written at either end
     const int period = row.period;
     const int step = static_cast<int>(q % period);  // a run's move along the pattern, less `longer`
-    const int farBack = Dir > 0 ? (period - W % period) % period : 1;
-    const int nearBack = Dir > 0 ? 0 : (period - (W - 1) % period) % period;
+    const int farBack = Dir > 0 ? (period - kEnd % period) % period : 1;
+    const int nearBack = Dir > 0 ? 0 : (period - (kEnd - 1) % period) % period;
     const uint32_t* keep = Dir > 0 ? row.keepForward : row.keepBackward;
     const uint32_t* put = Dir > 0 ? row.putForward : row.putBackward;
-    const ptrdiff_t nearEnd = Dir > 0 ? 0 : 1 - W;
-    const ptrdiff_t farEnd = -stepRow + (Dir > 0 ? -W : 1);
+    const ptrdiff_t nearEnd = Dir > 0 ? 0 : 1 - kEnd;
+    const ptrdiff_t farEnd = -stepRow + (Dir > 0 ? -kEnd : 1);
     const ptrdiff_t stepShort = Dir * q + stepRow, stepLong = stepShort + Dir;
+    const int64_t pieces = q / 4;
     const int64_t eShort = -rem, eLong = inc - rem;
     int slot = Dir > 0 ? phase : (period - phase) % period;
     ptrdiff_t o = off;
@@ -281,56 +286,19 @@ void PatternRunEnds(uint32_t* data, ptrdiff_t& off, ptrdiff_t stepRow, int64_t& 
             nextSlot = slot - step - longer;
             if (nextSlot < 0) nextSlot += period;
         }
-        PutPattern<W, Opaque>(data + o + nearEnd, keep + nearBack + slot, put + nearBack + slot);
-        PutPattern<W, Opaque>(data + next + farEnd, keep + farBack + nextSlot, put + farBack + nextSlot);
-        o = next;
-        slot = nextSlot;
-    }
-    n -= Dir * (o - off - runs * stepRow);
-    off = o;
-    e = err;
-    phase = Dir > 0 ? slot : (period - slot) % period;
-}
-
-// The same for runs of 16 pixels or more of an opaque pattern, as CopyLongRuns: q / 4 pieces
-// of four pixels from the near end, each four positions on from the one before, and four at
-// the far end. Patterns are longer than four pixels, so one step wraps the slot at most once.
-template <int Dir>
-void PatternLongRuns(uint32_t* data, ptrdiff_t& off, ptrdiff_t stepRow, int64_t& n, int64_t q, int64_t& e, int64_t inc,
-                     int64_t rem, int64_t runs, int& phase, const PatternRow& row) {
-    const int period = row.period;
-    const int step = static_cast<int>(q % period);
-    const int farBack = Dir > 0 ? (period - 4 % period) % period : 1;
-    const int nearBack = Dir > 0 ? 0 : (period - 3) % period;
-    const uint32_t* put = Dir > 0 ? row.putForward : row.putBackward;
-    const ptrdiff_t nearEnd = Dir > 0 ? 0 : -3;
-    const ptrdiff_t farEnd = -stepRow + (Dir > 0 ? -4 : 1);
-    const ptrdiff_t stepShort = Dir * q + stepRow, stepLong = stepShort + Dir;
-    const int64_t chunks = q / 4;
-    const int64_t eShort = -rem, eLong = inc - rem;
-    int slot = Dir > 0 ? phase : (period - phase) % period;
-    ptrdiff_t o = off;
-    int64_t err = e;
-    for (int64_t k = runs; k > 0; --k) {
-        const bool longer = err < rem;
-        const ptrdiff_t next = o + (longer ? stepLong : stepShort);
-        err += longer ? eLong : eShort;
-        int nextSlot;
-        if constexpr (Dir > 0) {
-            nextSlot = slot + step + longer;
-            if (nextSlot >= period) nextSlot -= period;
+        if constexpr (W == 0) {
+            // Pieces of four from the near end, each four positions on from the one before.
+            ptrdiff_t p = o + nearEnd;
+            int s = slot;
+            for (int64_t i = 0; i < pieces; ++i, p += 4 * Dir) {
+                PutPattern<4, true>(data + p, nullptr, put + nearBack + s);
+                if constexpr (Dir > 0) s = s + 4 >= period ? s + 4 - period : s + 4;
+                else s = s - 4 < 0 ? s - 4 + period : s - 4;
+            }
         } else {
-            nextSlot = slot - step - longer;
-            if (nextSlot < 0) nextSlot += period;
+            PutPattern<W, Opaque>(data + o + nearEnd, keep + nearBack + slot, put + nearBack + slot);
         }
-        ptrdiff_t p = o + nearEnd;
-        int s = slot;
-        for (int64_t i = 0; i < chunks; ++i, p += 4 * Dir) {
-            PutPattern<4, true>(data + p, nullptr, put + nearBack + s);
-            if constexpr (Dir > 0) s = s + 4 >= period ? s + 4 - period : s + 4;
-            else s = s - 4 < 0 ? s - 4 + period : s - 4;
-        }
-        PutPattern<4, true>(data + next + farEnd, nullptr, put + farBack + nextSlot);
+        PutPattern<kEnd, Opaque>(data + next + farEnd, keep + farBack + nextSlot, put + farBack + nextSlot);
         o = next;
         slot = nextSlot;
     }
@@ -499,8 +467,7 @@ template <int Kind>
             if (q < 4) PatternRunEndsFor<2, Opaque>(dir, data, off, stepRow, n, q, e, inc, rem, runs, op.i, row);
             else if (q < 8) PatternRunEndsFor<4, Opaque>(dir, data, off, stepRow, n, q, e, inc, rem, runs, op.i, row);
             else if (q < 16) PatternRunEndsFor<8, Opaque>(dir, data, off, stepRow, n, q, e, inc, rem, runs, op.i, row);
-            else if (Opaque && dir > 0) PatternLongRuns<1>(data, off, stepRow, n, q, e, inc, rem, runs, op.i, row);
-            else if (Opaque) PatternLongRuns<-1>(data, off, stepRow, n, q, e, inc, rem, runs, op.i, row);
+            else if constexpr (Opaque) PatternRunEndsFor<0, true>(dir, data, off, stepRow, n, q, e, inc, rem, runs, op.i, row);
         };
         if (row.opaque) middle.template operator()<true>();
         else middle.template operator()<false>();
