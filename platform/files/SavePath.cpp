@@ -43,6 +43,9 @@ std::string TemporaryStem(const std::string& name) {
 std::string TemporaryPattern(const std::string& name) { return TemporaryStem(name) + ".XXXXXX"; }
 
 bool IsTemporaryOf(const std::string& candidate, const std::string& name) {
+    // A long name's stem is cut, so a name of a stem's length, a dot and six letters would
+    // otherwise be one of its own temporaries, and be removed as one abandoned.
+    if (candidate == name) return false;
     const std::string stem = TemporaryStem(name) + ".";
     if (candidate.size() != stem.size() + 6 || candidate.compare(0, stem.size(), stem) != 0) return false;
     for (size_t i = stem.size(); i < candidate.size(); ++i) {

@@ -60,6 +60,10 @@ TEST(SavePathRules, TemporariesAreTheStemADotAndSixCharacters) {
     const std::string longName(300, 'n');
     EXPECT_EQ(TemporaryStem(longName).size(), 200u);
     EXPECT_TRUE(IsTemporaryOf(TemporaryStem(longName) + ".Qz09_-", longName));
+    // Nor is a name ever one of its own: 201 dots and six letters is its cut stem, a dot and six
+    // letters (found by the fuzzer).
+    const std::string ownStem = std::string(201, '.') + "11111z";
+    EXPECT_FALSE(IsTemporaryOf(ownStem, ownStem));
 }
 
 class SaveTargetTest : public ScratchFolderTest {};
