@@ -40,29 +40,13 @@ std::string Quoted(const std::string& s) {
 }
 
 std::string FontStylesText(int32_t v) {
-    static const std::pair<unsigned, const char*> styles[] = {
-        {fsBold, "fsBold"}, {fsItalic, "fsItalic"}, {fsUnderline, "fsUnderline"}, {fsStrikeOut, "fsStrikeOut"}};
-    std::string out = "[";
-    for (const auto& [bit, name] : styles) {
-        if (!(static_cast<unsigned>(v) & bit)) continue;
-        if (out.size() > 1) out += ", ";
-        out += name;
-    }
-    return out + "]";
+    unsigned rest;
+    return "[" + FlagNames(static_cast<unsigned>(v), kFontStyleNames, ", ", rest) + "]";
 }
 
 std::string TextFormatText(int32_t v) {
-    static const std::pair<unsigned, const char*> flags[] = {
-        {0x0001, "DT_CENTER"},  {0x0002, "DT_RIGHT"},   {0x0020, "DT_SINGLELINE"},
-        {0x0100, "DT_NOCLIP"},  {0x0400, "DT_CALCRECT"}, {0x0800, "DT_NOPREFIX"}};
-    std::string out;
-    unsigned rest = static_cast<unsigned>(v);
-    for (const auto& [bit, name] : flags) {
-        if (!(rest & bit)) continue;
-        if (!out.empty()) out += " or ";
-        out += name;
-        rest &= ~bit;
-    }
+    unsigned rest;
+    std::string out = FlagNames(static_cast<unsigned>(v), kTextFormatNames, " or ", rest);
     if (rest) {
         if (!out.empty()) out += " or ";
         out += std::to_string(rest);
@@ -394,3 +378,8 @@ int TCallRunCounter::Next(const TCallGroup& group) {
     last_ = name;
     return runs_ = 1;
 }
+
+const TFlagName kFontStyleNames[4] = {
+    {fsBold, "fsBold"}, {fsItalic, "fsItalic"}, {fsUnderline, "fsUnderline"}, {fsStrikeOut, "fsStrikeOut"}};
+const TFlagName kTextFormatNames[6] = {{0x0001, "DT_CENTER"}, {0x0002, "DT_RIGHT"},    {0x0020, "DT_SINGLELINE"},
+                                       {0x0100, "DT_NOCLIP"}, {0x0400, "DT_CALCRECT"}, {0x0800, "DT_NOPREFIX"}};

@@ -13,6 +13,7 @@
 //       frmTinker.Canvas.Pen.Width := 1
 //       ...
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +37,28 @@ std::vector<TCallLine> FormatCallGroup(const TCallGroup& group, int runs);
 // is written unless `shownPerScope` is given: then inside each routine or nested handler the
 // lines past the first `shownPerScope` are summarised as "… N more".
 std::string TraceText(const std::vector<TCallLine>& lines, size_t shownPerScope = SIZE_MAX);
+
+// A set of flags as its names: the names of the bits set in `v`, in the table's order, joined
+// by `joiner`; the bits no name covers are left in `rest`. The trace and the exported program
+// write font styles and text formats from the same tables.
+struct TFlagName {
+    unsigned bit;
+    const char* name;
+};
+extern const TFlagName kFontStyleNames[4];
+extern const TFlagName kTextFormatNames[6];
+template <size_t N>
+std::string FlagNames(unsigned v, const TFlagName (&names)[N], const char* joiner, unsigned& rest) {
+    std::string out;
+    rest = v;
+    for (const TFlagName& f : names) {
+        if (!(rest & f.bit)) continue;
+        if (!out.empty()) out += joiner;
+        out += f.name;
+        rest &= ~f.bit;
+    }
+    return out;
+}
 
 // A colour as code names it: clRed, a desktop colour with its value on this desktop
 // (clBtnFace {$00F0F0F0}), else its value in hex ($00FF8000).

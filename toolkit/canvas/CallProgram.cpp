@@ -58,29 +58,14 @@ std::string ColourCode(TColor c) {
 }
 
 std::string FontStylesCode(int32_t v) {
-    static const std::pair<unsigned, const char*> styles[] = {
-        {fsBold, "fsBold"}, {fsItalic, "fsItalic"}, {fsUnderline, "fsUnderline"}, {fsStrikeOut, "fsStrikeOut"}};
-    std::string out;
-    for (const auto& [bit, name] : styles) {
-        if (!(static_cast<unsigned>(v) & bit)) continue;
-        if (!out.empty()) out += " | ";
-        out += name;
-    }
+    unsigned rest;
+    const std::string out = FlagNames(static_cast<unsigned>(v), kFontStyleNames, " | ", rest);
     return out.empty() ? "0u" : "TFontStyles(" + out + ")";
 }
 
 std::string TextFormatCode(int32_t v) {
-    static const std::pair<unsigned, const char*> flags[] = {
-        {0x0001, "DT_CENTER"}, {0x0002, "DT_RIGHT"},    {0x0020, "DT_SINGLELINE"},
-        {0x0100, "DT_NOCLIP"}, {0x0400, "DT_CALCRECT"}, {0x0800, "DT_NOPREFIX"}};
-    std::string out;
-    unsigned rest = static_cast<unsigned>(v);
-    for (const auto& [bit, name] : flags) {
-        if (!(rest & bit)) continue;
-        if (!out.empty()) out += " | ";
-        out += name;
-        rest &= ~bit;
-    }
+    unsigned rest;
+    std::string out = FlagNames(static_cast<unsigned>(v), kTextFormatNames, " | ", rest);
     if (rest) {
         if (!out.empty()) out += " | ";
         out += std::to_string(rest) + "u";
