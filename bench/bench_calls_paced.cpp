@@ -17,26 +17,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include "bench/CpuClocks.h"
 #include "easel/F_Easel.h"
 #include "platform/calls/CallSession.h"
 #include "platform/dialogs/MessageBox.h"
 
 namespace {
 
-double ProcessCpuMicros() {
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
-}
-
-double ServerCpuMicros() {
-    static const char* pid = std::getenv("SCREEN_SERVER_PID");
-    if (!pid) return 0;
-    std::ifstream stat(std::string("/proc/") + pid + "/schedstat");
-    double ns = 0;
-    stat >> ns;
-    return ns / 1e3;
-}
+using bench_clocks::ProcessCpuMicros;
+using bench_clocks::ServerCpuMicros;
 
 // The event loop, idle but handling what falls due (timers, the window system), for `ms`.
 void Idle(int ms) {

@@ -29,6 +29,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "bench/CpuClocks.h"
 #include "easel/F_Easel.h"
 #include "elastic/F_Elastic.h"
 #include "platform/dialogs/MessageBox.h"
@@ -42,32 +43,9 @@ double MicrosSince(Clock::time_point t0) {
     return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
 }
 
-// This thread's processor time, in microseconds: on a loaded machine it leaves out the time
-// the thread waited for a processor (but also the display server's work).
-double CpuMicros() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
-}
-
-// The display server's processor time so far, in microseconds, when the script that started it
-// names its process (SCREEN_SERVER_PID); otherwise 0. From the scheduler's own count, in ns.
-double ServerCpuMicros() {
-    static const char* pid = std::getenv("SCREEN_SERVER_PID");
-    if (!pid) return 0;
-    std::ifstream stat(std::string("/proc/") + pid + "/schedstat");
-    double ns = 0;
-    stat >> ns;
-    return ns / 1e3;
-}
-
-// The whole process's processor time (every thread: Qt reads the X connection on one of its
-// own), in microseconds.
-double ProcessCpuMicros() {
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
-}
+using bench_clocks::CpuMicros;
+using bench_clocks::ProcessCpuMicros;
+using bench_clocks::ServerCpuMicros;
 
 void StartWindowSystem() {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
