@@ -1,6 +1,7 @@
 // The row fill and the row copy: every form this processor runs against the plain form, over
 // the lengths around each form's block sizes and seeded random lengths and places, with guard
-// pixels either side that no form may touch; and the choice each level of forms makes.
+// pixels either side that no form may touch; the short-run form FillPixels keeps in line; and
+// the choice each level of forms makes.
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
@@ -13,9 +14,10 @@ constexpr uint32_t kGuard = 0xDEADBEEFu;
 constexpr int kSlack = 40;  // guard pixels either side of the run
 
 // The lengths where a form changes its step: below and at the vector widths, their multiples
-// of four and eight, the wide-character fill's and the string store's thresholds.
-const int kLengths[] = {0,  1,  2,  3,  4,  5,  7,  8,  9,   15,  16,  17,  31,  32,   33,    63,   64,
-                        65, 95, 96, 97, 127, 128, 129, 255, 256, 257, 1000, 1023, 16383, 16384, 16385};
+// of four and eight (every length of the short runs), the wide-character fill's and the string
+// store's thresholds.
+const int kLengths[] = {0,  1,  2,  3,  4,  5,  6,  7,   8,   9,   10,  11,  12,   13,   14,    15,   16,    17,
+                        31, 32, 33, 63, 64, 65, 95, 96, 97, 127, 128, 129, 255, 256, 257, 1000, 1023, 16383, 16384, 16385};
 
 struct Case {
     int from, count;
@@ -49,6 +51,12 @@ TEST(RowForms, EveryFormOfTheRowFillStoresWhatThePlainFormStores) {
             std::vector<uint32_t> got(want.size(), kGuard);
             form.fn(got.data() + c.from, c.count, px);
             ASSERT_EQ(got, want) << form.name << ", from " << c.from << ", count " << c.count;
+        }
+        // The form stored in line, for the runs it is for.
+        if (c.count <= raster::kInlineFill.longest) {
+            std::vector<uint32_t> got(want.size(), kGuard);
+            raster::kInlineFill.fn(got.data() + c.from, c.count, px);
+            ASSERT_EQ(got, want) << raster::kInlineFill.name << ", from " << c.from << ", count " << c.count;
         }
         // The inline helper, with its short runs stored in line, at every level.
         AtEveryLevel([&](TCanvasForms level) {
@@ -95,6 +103,10 @@ TEST(RowForms, EachLevelChoosesTheFastestFormItAllows) {
         EXPECT_EQ(streamed, level == TCanvasForms::Plain ? "plain" : "c-library");
         const std::string keyed = nameOf(raster::kKeyedRowForms, raster::kKeyedRowForms.For(100));
         const std::string mask = nameOf(raster::kMaskRowForms, raster::kMaskRowForms.For(100));
+        // FillPixels stores its short runs in line above the plain level, and only those.
+        for (int count = 0; count <= raster::kInlineFill.longest + 1; ++count)
+            EXPECT_EQ(raster::FillsInLine(count), level != TCanvasForms::Plain && count <= raster::kInlineFill.longest)
+                << "count " << count;
         if (level == TCanvasForms::Plain) {
             for (const std::string& n : {shortFill, longFill, copy, keyed, mask}) EXPECT_EQ(n, "plain");
         }
