@@ -6,9 +6,6 @@
 // stores into another cache line for every pixel, several times slower than filling rows.
 #include <algorithm>
 #include <vector>
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 #include "toolkit/ZubCommon.h"
 #include "toolkit/canvas/StrokeBatch.h"
 
@@ -64,28 +61,25 @@ public:
     void Colours(int32_t from, int32_t count, int32_t denominator, TColor* colours, int32_t& made) const {
         int32_t k = 0;
         made = 0;
-#if defined(__SSE2__)
-        // Two at a time, with the same operations as the plain loop, each correctly rounded
-        // the same way: the quotient in double precision, rounded to a 32-bit real, each
-        // channel's mix and its truncation. Below 2^21 steps every fraction is 0 or from 2^-21
-        // to 1 (GradientMix's exact range) and GradientFraction's fast range holds.
+        // In the range where every fraction is 0 or from 2^-21 to 1 (GradientMix's exact range)
+        // and GradientFraction's fast range holds, below 2^21 steps, the colours are the same
+        // operations written out without a branch: the quotient in double precision, rounded
+        // to a 32-bit real, each channel's mix and its truncation. The compiler then works out
+        // several at a time, so that their divisions overlap.
         const int64_t last = int64_t{from} + count - 1;
         if (plain_ && denominator > 0 && denominator < (int32_t{1} << 21) && from >= 0 && last <= denominator) {
-            const __m128d d = _mm_set1_pd(static_cast<double>(denominator));
-            const __m128d fr = _mm_set1_pd(from_[0]), fg = _mm_set1_pd(from_[1]), fb = _mm_set1_pd(from_[2]);
-            const __m128d dr = _mm_set1_pd(diff_[0]), dg = _mm_set1_pd(diff_[1]), db = _mm_set1_pd(diff_[2]);
-            for (; k + 2 <= count; k += 2) {
-                const __m128d n = _mm_cvtepi32_pd(_mm_setr_epi32(from + k, from + k + 1, 0, 0));
-                const __m128d f = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_div_pd(n, d)));
-                const __m128i red = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(dr, f), fr));
-                const __m128i green = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(dg, f), fg));
-                const __m128i blue = _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(db, f), fb));
-                const __m128i c = _mm_or_si128(red, _mm_or_si128(_mm_slli_epi32(green, 8), _mm_slli_epi32(blue, 16)));
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(colours + k), c);
+            const double d = denominator;
+            const double fr = from_[0], fg = from_[1], fb = from_[2];
+            const double dr = diff_[0], dg = diff_[1], db = diff_[2];
+            for (; k < count; ++k) {
+                const double f = static_cast<float>(static_cast<double>(from + k) / d);
+                const int32_t red = static_cast<int32_t>(dr * f + fr);
+                const int32_t green = static_cast<int32_t>(dg * f + fg);
+                const int32_t blue = static_cast<int32_t>(db * f + fb);
+                colours[k] = red | green << 8 | blue << 16;
             }
             made = k;
         }
-#endif
         for (; made < count; ++made) colours[made] = (*this)(GradientFraction(from + made, denominator));
     }
 
