@@ -99,6 +99,7 @@ TEST(RowForms, EachLevelChoosesTheFastestFormItAllows) {
         const std::string shortFill = nameOf(raster::kFillRowForms, raster::kFillRowForms.For(100));
         const std::string longFill = nameOf(raster::kFillRowForms, raster::kFillRowForms.For(20000));
         const std::string copy = nameOf(raster::kCopyRowForms, raster::kCopyRowForms.For(100));
+        const std::string longCopy = nameOf(raster::kCopyRowForms, raster::kCopyRowForms.For(1008));
         const std::string streamed = nameOf(raster::kStreamedCopyForms, raster::kStreamedCopyForms.For(100));
         EXPECT_EQ(streamed, level == TCanvasForms::Plain ? "plain" : "c-library");
         const std::string keyed = nameOf(raster::kKeyedRowForms, raster::kKeyedRowForms.For(100));
@@ -108,18 +109,19 @@ TEST(RowForms, EachLevelChoosesTheFastestFormItAllows) {
             EXPECT_EQ(raster::FillsInLine(count), level != TCanvasForms::Plain && count <= raster::kInlineFill.longest)
                 << "count " << count;
         if (level == TCanvasForms::Plain) {
-            for (const std::string& n : {shortFill, longFill, copy, keyed, mask}) EXPECT_EQ(n, "plain");
+            for (const std::string& n : {shortFill, longFill, copy, longCopy, keyed, mask}) EXPECT_EQ(n, "plain");
         }
 #if defined(__x86_64__)
         if (level == TCanvasForms::Baseline) {
             EXPECT_EQ(shortFill, "sse2");
             EXPECT_EQ(longFill, "string-store");
+            EXPECT_EQ(longCopy, "c-library");
             for (const std::string& n : {copy, keyed, mask}) EXPECT_EQ(n, "sse2");
         }
         if (level == TCanvasForms::Wide) {
             EXPECT_EQ(shortFill, "avx2");
             EXPECT_EQ(longFill, "string-store");
-            for (const std::string& n : {copy, keyed, mask}) EXPECT_EQ(n, "avx2");
+            for (const std::string& n : {copy, longCopy, keyed, mask}) EXPECT_EQ(n, "avx2");
         }
 #endif
     });

@@ -18,12 +18,15 @@ constexpr std::array kFills{
     TForm<FillRowFn>{"plain", kPlain, 0, FillRowPlain},
 };
 
-// A row read again and again (a row of colours copied down a drawing): vector stores, which
-// measured faster here than the C library's copy (gradient along x: 1.46 x memset, 1.75 with
-// the library's).
+// A row read again and again (a row of colours copied down a drawing): 256-bit stores, which
+// measured faster than the C library's copy (gradient along x: 1.46 x memset, 1.75 with the
+// library's). Without them, rows of a drawing's length go through the library's copy, which
+// uses whatever the processor has (gradient along x: 1.76-1.77 x memset against 2.04-2.12 with
+// 128-bit stores); runs under 256 pixels keep the 128-bit stores, as the fills do.
 constexpr std::array kCopies{
 #if defined(__x86_64__)
     TForm<CopyRowFn>{"avx2", kWide, 0, CopyRowAvx2},
+    TForm<CopyRowFn>{"c-library", kBaseline, 256, CopyRowLibrary},
     TForm<CopyRowFn>{"sse2", kBaseline, 0, CopyRowSse2},
 #endif
     TForm<CopyRowFn>{"plain", kPlain, 0, CopyRowPlain},
