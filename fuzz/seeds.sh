@@ -7,7 +7,7 @@
 # 16-bit, with transparency and interlaced; GIF still, interlaced, transparent and animated;
 # JPEG baseline, progressive, in a scan script of its own, arithmetic-coded, with restart
 # markers, grey and in several samplings (libjpeg's cjpeg); icons holding a bitmap and one
-# holding a PNG; a portable pixmap. fuzz_save_name: a few names.
+# holding a PNG; the any-maps of every kind. fuzz_save_name: a few names.
 # Needs ImageMagick (convert) and cjpeg; without them only the bitmap seeds are written.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -99,4 +99,9 @@ EOF
 offer ico "$work/t.ico" ico-png
 
 offer ppm "$work/photo.ppm" ppm
+# The readers' fixtures (tests/data/readers/make.sh, by ImageMagick and netpbm): every any-map
+# in text and binary, of one and two bytes a sample, bits of odd widths, comments; GIFs framed
+# in a larger screen, of the 87 version, of two colours, and noisy enough to clear the table.
+for f in "$root"/tests/data/readers/*.gif; do offer gif "$f" "reader-$(basename "$f")"; done
+for f in "$root"/tests/data/readers/*.p[bgp]m; do offer ppm "$f" "reader-$(basename "$f")"; done
 echo "seeds: $(ls "$img" | wc -l) clipboard offers, $(ls "$bmp" | wc -l) bitmaps"

@@ -8,7 +8,7 @@
 
 TImageOffer ImageOfferOf(const std::string& type) {
     const TImageFormat* format = ImageFormatOfType(type);
-    return format == nullptr ? TImageOffer::None : format->kind;
+    return TImageOffer{format};
 }
 
 void DecodeImageOffer(const std::string& type, const uint8_t* data, size_t size, TBitmap& out) {

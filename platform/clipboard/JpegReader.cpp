@@ -11,6 +11,7 @@
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 #include <jerror.h>
+#include "platform/clipboard/OfferStart.h"
 #include "toolkit/canvas/Bitmap.h"
 #include "toolkit/canvas/Exceptions.h"
 #include "toolkit/canvas/ImageLimit.h"
@@ -130,4 +131,9 @@ void ReadJpeg(const uint8_t* data, size_t size, TBitmap& out) {
     }
     out.Surface() = std::move(s);
     out.SetPixelFormat(pf32bit);
+}
+
+TOfferStart JpegOfferStart(const uint8_t* d, size_t size, size_t limit) {
+    if (size < 3 || d[0] != 0xFF || d[1] != 0xD8 || d[2] != 0xFF) return {TOfferStart::Invalid};
+    return {TOfferStart::Plausible, limit};
 }

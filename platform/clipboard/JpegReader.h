@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class TBitmap;
+struct TOfferStart;
 
 // The most scans a JPEG of `pixels` pixels may have: every scan costs a pass over the whole
 // picture, so the product is bounded (64 scans at the image limit), with 64 allowed for any size.
@@ -19,3 +20,7 @@ int64_t MaxJpegScans(int64_t pixels);
 // allows; "Bitmap image is not valid" (EInvalidGraphic) for anything libjpeg refuses.
 // `out` is unchanged when this fails.
 void ReadJpeg(const uint8_t* data, size_t size, TBitmap& out);
+
+// What the first `size` bytes of a JPEG offer say (OfferStart.h): the size comes after
+// segments of any length, so only the start is checked and the limit bounds the file.
+TOfferStart JpegOfferStart(const uint8_t* data, size_t size, size_t limit);

@@ -23,4 +23,13 @@ constexpr size_t kOfferStartBytes = 64;
 
 // Judges the first `size` bytes of an offer of MIME type `type`; `complete` when that is all of
 // it. `limit` is the most any offer may hold; a Plausible verdict never allows more.
+// The judgement itself comes from the format's record (ImageFormats.h).
 TOfferStart CheckOfferStart(const std::string& type, const uint8_t* data, size_t size, bool complete, size_t limit);
+
+// For the formats' own judgements: the verdict on a header claiming `w` x `h`, in a file of at
+// most `fileBytes` besides room for metadata (Invalid for an empty size, TooLarge past the
+// image limit).
+TOfferStart OfferOfSize(int64_t w, int64_t h, uint64_t fileBytes, size_t limit);
+
+// The bitmap's judgement (its reader, the canvas's own, knows nothing of offers).
+TOfferStart BmpOfferStart(const uint8_t* data, size_t size, size_t limit);

@@ -4,6 +4,7 @@
 #include <png.h>
 #include <csetjmp>
 #include <cstring>
+#include "platform/clipboard/OfferStart.h"
 #include "toolkit/canvas/Bitmap.h"
 #include "toolkit/canvas/Exceptions.h"
 #include "toolkit/canvas/ImageLimit.h"
@@ -108,4 +109,15 @@ void ReadPng(const uint8_t* data, size_t size, TBitmap& out) {
     }
     out.Surface() = std::move(s);
     out.SetPixelFormat(pf32bit);
+}
+
+TOfferStart PngOfferStart(const uint8_t* d, size_t size, size_t limit) {
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 24 || std::memcmp(d, signature, 8) != 0 || std::memcmp(d + 12, "IHDR", 4) != 0) return {TOfferStart::Invalid};
+    const auto be32 = [](const uint8_t* p) { return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]; };
+    const int64_t w = be32(d + 16), h = be32(d + 20);
+    // At most 8 bytes a pixel (16-bit RGBA), a filter byte a row, and deflate's own overhead
+    // on data that does not compress.
+    const uint64_t raw = static_cast<uint64_t>(h) * (static_cast<uint64_t>(w) * 8 + 1);
+    return OfferOfSize(w, h, raw + raw / 64, limit);
 }

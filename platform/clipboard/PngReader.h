@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class TBitmap;
+struct TOfferStart;
 
 // Decodes a PNG file into `out` (pf32bit; pixels with transparency are composed over white).
 // The header's size is checked against the image limit before any pixel memory exists.
@@ -12,3 +13,7 @@ class TBitmap;
 // "Bitmap image is not valid" (EInvalidGraphic) for anything that is not a whole, valid PNG.
 // `out` is unchanged when this fails.
 void ReadPng(const uint8_t* data, size_t size, TBitmap& out);
+
+// What the first `size` bytes of a PNG offer say (OfferStart.h): the header's size bounds the
+// file's length.
+TOfferStart PngOfferStart(const uint8_t* data, size_t size, size_t limit);

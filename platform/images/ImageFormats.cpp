@@ -1,11 +1,12 @@
 #include "platform/images/ImageFormats.h"
 #include <algorithm>
 #include <cctype>
+#include "platform/clipboard/GifReader.h"
 #include "platform/clipboard/JpegReader.h"
 #include "platform/clipboard/PngReader.h"
+#include "platform/clipboard/PnmReader.h"
 #include "platform/files/SafeFile.h"
 #include "platform/files/SavePath.h"
-#include "platform/images/QtReaderDecode.h"
 #include "platform/jpeg/JPEGImage.h"
 #include "platform/png/PNGImage.h"
 #include "toolkit/canvas/Bitmap.h"
@@ -42,25 +43,18 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// Only the types whose header gives the size and whose decoding is plain go to Qt's readers;
-// types whose files can nest other images (icons, cursors) or be slow to parse (XPM) are not
-// taken.
-bool Readable(const TImageFormat& f, const std::string& type) {
-    return f.kind != TImageOffer::Other || QtReadsType(type);
-}
-
 }  // namespace
 
 const std::vector<TImageFormat>& ImageFormats() {
     static const std::vector<TImageFormat> formats{
-        {"JPEG", "JPEGs", {".jpg", ".jpeg"}, {"image/jpeg"}, 0, TImageOffer::Jpeg, false, 2, EncodeJpeg, nullptr, ReadJpeg},
-        {"PNG", "PNGs", {".png"}, {"image/png"}, 1, TImageOffer::Png, true, 1, EncodePng, nullptr, ReadPng},
+        {"JPEG", "JPEGs", {".jpg", ".jpeg"}, {"image/jpeg"}, 0, JpegOfferStart, false, 2, EncodeJpeg, nullptr, ReadJpeg},
+        {"PNG", "PNGs", {".png"}, {"image/png"}, 1, PngOfferStart, true, 1, EncodePng, nullptr, ReadPng},
         {"Windows bitmap", "Bitmaps", {".bmp"}, {"image/bmp", "image/x-bmp", "image/x-ms-bmp"}, 2,
-         TImageOffer::Bmp, true, 0, EncodeBmp, EncodeOfferBmp, DecodeBmp},
-        {"GIF", "GIFs", {}, {"image/gif"}, 0, TImageOffer::Other, true, 3, nullptr, nullptr, DecodeWithQtReader},
+         BmpOfferStart, true, 0, EncodeBmp, EncodeOfferBmp, DecodeBmp},
+        {"GIF", "GIFs", {}, {"image/gif"}, 0, GifOfferStart, true, 3, nullptr, nullptr, ReadGif},
         {"portable any-map", "Any-maps", {},
          {"image/x-portable-pixmap", "image/x-portable-graymap", "image/x-portable-bitmap", "image/x-portable-anymap"},
-         0, TImageOffer::Other, true, 3, nullptr, nullptr, DecodeWithQtReader},
+         0, PnmOfferStart, true, 3, nullptr, nullptr, ReadPnm},
     };
     return formats;
 }
@@ -78,7 +72,7 @@ const TImageFormat* ImageFormatOfType(const std::string& type) {
     const std::string t = Lower(type);
     for (const TImageFormat& f : ImageFormats())
         for (const char* known : f.types)
-            if (t == known) return Readable(f, t) ? &f : nullptr;
+            if (t == known) return &f;
     return nullptr;
 }
 
@@ -125,7 +119,7 @@ const std::vector<std::string>& ImagePasteTypes() {
         std::vector<std::string> t;
         for (const TImageFormat* f : ranked)
             for (const char* type : f->types)
-                if (Readable(*f, type)) t.push_back(type);
+                t.push_back(type);
         return t;
     }();
     return types;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "platform/clipboard/ImageDecode.h"
+#include "platform/clipboard/OfferStart.h"
 
 class TBitmap;
 
@@ -24,8 +25,9 @@ struct TImageFormat {
     // to case). A copy offers the first `offered` of them.
     std::vector<const char*> types;
     size_t offered;
-    // Which reader family judges its first bytes and decodes it (ImageDecode.h).
-    TImageOffer kind;
+    // What the first bytes of an offer say, while the rest is arriving (OfferStart.h): given at
+    // least 8 bytes (64 unless that is the whole offer) and the most an offer may hold.
+    TOfferStart (*judgeStart)(const uint8_t* data, size_t size, size_t limit);
     // Whether a saved file reads back to exactly the bitmap's pixels.
     bool lossless;
     // How early a paste takes it when several are offered: lower first.

@@ -10,7 +10,10 @@
 #include <QImage>
 #include <QImageWriter>
 #include <cstdlib>
+#include <cstring>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 #include "platform/clipboard/ImageDecode.h"
@@ -133,15 +136,17 @@ TEST(ImageDecode, TypesThatNestOrParseSlowlyAreNotTaken) {
     const std::vector<uint8_t> png = Encoded(Pattern(16, 16, QImage::Format_RGB32), "PNG");
     for (const char* type : {"image/vnd.microsoft.icon", "image/x-icon", "image/x-xpixmap", "image/x-xbitmap",
                              "image/svg+xml"}) {
-        EXPECT_EQ(ImageOfferOf(type), TImageOffer::None) << type;
+        EXPECT_TRUE(ImageOfferOf(type) == TImageOffer::None) << type;
         TBitmap out;
         EXPECT_EQ(Decode(type, IconAround(png), out), "invalid") << type;
     }
     for (const char* type : {"image/bmp", "image/png", "image/jpeg", "image/gif", "IMAGE/GIF"})
-        EXPECT_NE(ImageOfferOf(type), TImageOffer::None) << type;
+        EXPECT_FALSE(ImageOfferOf(type) == TImageOffer::None) << type;
 }
 
-TEST(ImageDecode, QtsReadersTakeUpToHalfTheLimit) {
+// GIF and the any-maps: the size in the header is asked first; a header within the limit with
+// too little data behind it is refused before the picture exists.
+TEST(ImageDecode, GifAndAnyMapHeadersAreAskedFirst) {
     // A GIF's header: its logical screen and one image descriptor of that size, then nothing.
     const auto gif = [](int w, int h) {
         std::vector<uint8_t> g{'G', 'I', 'F', '8', '9', 'a', static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8),
@@ -150,13 +155,24 @@ TEST(ImageDecode, QtsReadersTakeUpToHalfTheLimit) {
                            static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8), 0, 2, 2, 0x4C, 0x01, 0, 0x3B});
         return g;
     };
-    TBitmap out;
-    EXPECT_EQ(Decode("image/gif", gif(8192, 4097), out), "The image of 8192 x 4097 pixels is too large");
-    EXPECT_EQ(Decode("image/gif", gif(6000, 6000), out), "The image of 6000 x 6000 pixels is too large");
-    EXPECT_EQ(Decode("image/x-portable-pixmap", {'P', '6', ' ', '9', '0', '0', '0', ' ', '4', '0', '0', '0', ' ', '2',
-                                                 '5', '5', '\n'},
-                     out),
-              "The image of 9000 x 4000 pixels is too large");
+    const auto text = [](const char* s) { return std::vector<uint8_t>(s, s + std::strlen(s)); };
+    const struct { const char* type; std::vector<uint8_t> bytes; std::string outcome; } cases[] = {
+        {"image/gif", gif(8192, 8193), "The image of 8192 x 8193 pixels is too large"},
+        {"image/gif", gif(40000, 2), "The image of 40000 x 2 pixels is too large"},
+        {"image/gif", gif(600, 400), "ok"},
+        // The header ends before the first picture.
+        {"image/gif", [&] { auto g = gif(600, 400); g.resize(15); return g; }(), "invalid"},
+        {"image/x-portable-pixmap", text("P6 9000 8000 255\n"), "The image of 9000 x 8000 pixels is too large"},
+        {"image/x-portable-pixmap", text("P6 9000 4000 255\n"), "invalid"},
+        {"image/x-portable-graymap", text("P2 3 1 65535\n0 1 65535"), "ok"},
+        {"image/x-portable-bitmap", text("P1\n# a comment\n2 2\n1 0 01"), "ok"},
+        {"image/x-portable-bitmap", text("P1\n2 2\n1 0 0"), "invalid"},
+        {"image/x-portable-anymap", text("P7 2 2 255\n"), "invalid"},
+    };
+    for (const auto& c : cases) {
+        TBitmap out;
+        EXPECT_EQ(Decode(c.type, c.bytes, out), c.outcome) << c.type << " " << c.bytes.size() << " bytes";
+    }
 }
 
 // The peak resident size of this process so far, in KB.
@@ -174,22 +190,56 @@ long PeakKb() {
     return kb;
 }
 
+// `input` through a real tool's command, `{in}` and `{out}` standing for the files.
+std::vector<uint8_t> ThroughPeer(const std::string& command, const std::vector<uint8_t>& input) {
+    char dir[] = "/tmp/peak-peer-XXXXXX";
+    if (::mkdtemp(dir) == nullptr) return {};
+    const std::string in = std::string(dir) + "/in.ppm", out = std::string(dir) + "/out";
+    std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+    std::string cmd = command;
+    cmd.replace(cmd.find("{in}"), 4, in);
+    cmd.replace(cmd.find("{out}"), 5, out);
+    std::vector<uint8_t> bytes;
+    if (std::system(cmd.c_str()) == 0) {
+        std::ifstream f(out, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+    std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+    return bytes;
+}
+
 // Each decoder's peak above the memory it started with, measured in a child process of its
-// own, against the picture's own 4 bytes a pixel.
+// own, against the picture's own 4 bytes a pixel. The files come from the real tools where Qt
+// writes none (GIF) or not in that form (libjpeg's progressive scripts, both samplings).
 TEST(ImageDecode, ADecodePeaksNearThePicturesOwnSize) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer keeps freed memory for a while: peaks say nothing here";
 #endif
     const int w = 3000, h = 3000;
     const QImage picture = Pattern(w, h, QImage::Format_RGB32);
-    const struct { const char* type; std::vector<uint8_t> bytes; double most; } cases[] = {
-        {"image/png", Encoded(picture, "PNG"), 1.2},
-        {"image/bmp", Encoded(picture, "BMP"), 1.2},
-        {"image/jpeg", Encoded(picture, "JPEG"), 1.2},
-        // Qt's reader makes its own picture first: two, within half the limit.
-        {"image/x-portable-pixmap", Encoded(picture, "PPM"), 2.2},
+    const std::vector<uint8_t> ppm = Encoded(picture, "PPM");
+    // 256 colours, so that the GIF needs no quantising.
+    QImage few(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) few.setPixel(x, y, qRgb((x % 16) * 16, (y % 16) * 16, (x / 16 + y / 16) % 2 * 200));
+    const struct { const char* what; const char* type; std::vector<uint8_t> bytes; double most; } cases[] = {
+        {"PNG", "image/png", Encoded(picture, "PNG"), 1.2},
+        {"interlaced PNG", "image/png", ThroughPeer("convert {in} -interlace PNG png:{out}", ppm), 1.2},
+        {"BMP", "image/bmp", Encoded(picture, "BMP"), 1.2},
+        {"baseline JPEG", "image/jpeg", Encoded(picture, "JPEG"), 1.2},
+        {"progressive JPEG, 4:2:0", "image/jpeg", ThroughPeer("cjpeg -progressive -outfile {out} {in}", ppm), 1.6},
+        {"progressive JPEG, grey", "image/jpeg", ThroughPeer("cjpeg -grayscale -progressive -outfile {out} {in}", ppm), 1.3},
+        // Every coefficient of three full-size components is kept until the last scan: two bytes
+        // a sample, 1.5 pictures, before the first row can be made.
+        {"progressive JPEG, 4:4:4", "image/jpeg", ThroughPeer("cjpeg -progressive -sample 1x1 -outfile {out} {in}", ppm), 2.3},
+        {"PPM", "image/x-portable-pixmap", ppm, 1.2},
+        {"plain PGM", "image/x-portable-graymap", ThroughPeer("ppmtopgm {in} | pnmtoplainpnm >{out}", ppm), 1.2},
+        {"GIF", "image/gif", ThroughPeer("convert {in} gif:{out}", Encoded(few, "PPM")), 1.2},
     };
     for (const auto& c : cases) {
+        ASSERT_FALSE(c.bytes.empty()) << c.what << ": the peer wrote nothing";
+        int report[2];
+        ASSERT_EQ(::pipe(report), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -197,13 +247,19 @@ TEST(ImageDecode, ADecodePeaksNearThePicturesOwnSize) {
             TBitmap out;
             if (Decode(c.type, c.bytes, out) != "ok" || out.Width() != w) std::_Exit(100);
             const double grown = static_cast<double>(PeakKb() - before) * 1024 / (double{w} * h * 4);
+            (void)!::write(report[1], &grown, sizeof grown);
             std::_Exit(grown > c.most ? 101 : 0);
         }
+        ::close(report[1]);
+        double grown = -1;
+        (void)!::read(report[0], &grown, sizeof grown);
+        ::close(report[0]);
         int status = 0;
         ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status)) << c.type;
-        EXPECT_NE(WEXITSTATUS(status), 100) << c.type << " did not decode";
-        EXPECT_EQ(WEXITSTATUS(status), 0) << c.type << " peaked above " << c.most << " times the picture";
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        std::printf("  %-26s peak %.2f x the picture\n", c.what, grown);
+        EXPECT_NE(WEXITSTATUS(status), 100) << c.what << " did not decode";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.what << " peaked at " << grown << ", above " << c.most << " times the picture";
     }
 }
 

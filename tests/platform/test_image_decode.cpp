@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 #include "platform/clipboard/ImageDecode.h"
+#include "platform/images/ImageFormats.h"
 #include "platform/clipboard/QImagePixels.h"
 #include "toolkit/canvas/Bitmap.h"
 #include "toolkit/canvas/Exceptions.h"
@@ -167,13 +168,14 @@ TEST(ImageDecode, EverySpellingOfTheBitmapTypeIsABitmap) {
     const std::vector<uint8_t> bmpFile = Encoded(img, "BMP");
     for (const char* type : {"image/bmp", "image/x-bmp", "image/x-ms-bmp", "IMAGE/BMP", "Image/X-MS-BMP"}) {
         SCOPED_TRACE(type);
-        EXPECT_EQ(ImageOfferOf(type), TImageOffer::Bmp);
+        ASSERT_NE(ImageOfferOf(type).format, nullptr);
+        EXPECT_STREQ(ImageOfferOf(type).format->name, "Windows bitmap");
         TBitmap out;
         ASSERT_EQ(Decode(type, bmpFile, out), "ok");
         EXPECT_EQ(out.Width(), 3);
         EXPECT_EQ(out.ScanLine(1)[2], 0xFF0A141Eu);
     }
-    EXPECT_EQ(ImageOfferOf("image/ms-bmp"), TImageOffer::None);
+    EXPECT_TRUE(ImageOfferOf("image/ms-bmp") == TImageOffer::None);
 }
 
 // Qt's reader alone refuses images past 128 MB of its own format; each decoder now takes every

@@ -136,7 +136,7 @@ TEST_F(ImageFormatTable, EveryTypeIsTakenByItsFormatInPasteOrder) {
         EXPECT_GE(f->pasteRank, lastRank) << type << " is taken before a better format";
         lastRank = f->pasteRank;
         EXPECT_EQ(ImageFormatOfType(Upper(type)), f) << type;
-        EXPECT_EQ(ImageOfferOf(type), f->kind) << type;
+        EXPECT_EQ(ImageOfferOf(type).format, f) << type;
     }
     for (const TImageFormat& f : ImageFormats())
         for (size_t i = 0; i < f.offered; ++i)

@@ -35,6 +35,13 @@ std::vector<uint8_t> BmpStart(int32_t w, int32_t h, uint16_t bits) {
     return b;
 }
 
+// `s` and zeros after it, `n` bytes in all (or `s` whole when it is longer).
+std::vector<uint8_t> Text(const std::string& s, size_t n) {
+    std::vector<uint8_t> b(s.begin(), s.end());
+    if (b.size() < n) b.resize(n, 0);
+    return b;
+}
+
 TEST(OfferStart, JudgesTheFirstBytesOfEachType) {
     const struct {
         const char* what;
@@ -66,6 +73,18 @@ TEST(OfferStart, JudgesTheFirstBytesOfEachType) {
         {"a GIF claiming 65535 x 65535", "image/gif",
          [] { std::vector<uint8_t> b(64, 0xFF); std::copy_n("GIF89a", 6, b.begin()); return b; }(), false,
          TOfferStart::TooLarge, 0},
+        {"a GIF of 300 x 200: the limit bounds its frames", "image/gif",
+         [] { std::vector<uint8_t> b(64, 0); std::copy_n("GIF89a\x2c\x01\xc8\x00", 10, b.begin()); return b; }(), false,
+         TOfferStart::Plausible, kLimit},
+        {"a pixmap of 30 x 20 to 65535", "image/x-portable-pixmap", Text("P6\n30 20\n65535\n", 64), false,
+         TOfferStart::Plausible, 15 + 30 * 20 * 3 * 2 + (size_t{16} << 20)},
+        {"a text grey map of 30 x 20", "image/x-portable-graymap", Text("P2 30 20 255\n", 64), false,
+         TOfferStart::Plausible, 13 + 30 * 20 * 8 + (size_t{16} << 20)},
+        {"a pixmap claiming 9000 x 8000", "image/x-portable-pixmap", Text("P6 9000 8000 255 ", 64), false,
+         TOfferStart::TooLarge, 0},
+        {"a header whose comment runs on", "image/x-portable-bitmap", Text("P4 #" + std::string(70, 'c'), 64), false,
+         TOfferStart::Plausible, kLimit},
+        {"no any-map", "image/x-portable-anymap", Text("P9 30 20 255\n", 64), false, TOfferStart::Invalid, 0},
         {"a type we do not decode", "image/x-icon", PngStart(10, 10), false, TOfferStart::Invalid, 0},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Writes the GIF and any-map fixtures of tests/platform/test_gif_pnm_readers.cpp with the real
+# tools (ImageMagick's convert and netpbm), small files of every structure the readers take
+# apart. Run from anywhere; the files are kept in the tree, so the tests need neither tool.
+set -euo pipefail
+cd "$(dirname "$0")"
+src=../bmpsuite/g
+w=$(mktemp -d); trap 'rm -rf "$w"' EXIT
+convert "$src/rgb24.bmp" -resize 37x23\! "$w/photo.ppm"
+convert "$src/pal8.bmp" -resize 19x13\! "$w/pal.png"
+convert -size 29x17 gradient:red-blue -alpha set -channel A -fx 'i%3?1:0' +channel "$w/holes.png"
+
+# GIF: one picture, interlaced, a transparent colour, an animation (the first frame counts),
+# a first frame smaller than its screen and placed in it, the 87 version, two colours, and a
+# noisy picture whose codes fill the table and clear it.
+convert "$w/pal.png" still.gif
+convert "$w/photo.ppm" -interlace GIF interlaced.gif
+convert "$w/holes.png" transparent.gif
+convert -delay 10 "$w/photo.ppm" -page +3+2 "$w/holes.png" -loop 0 animated.gif
+convert -size 40x30 xc:'#336699' "$w/screen.png"
+convert "$w/pal.png" -repage 40x30+9+7 framed.gif
+convert "$w/pal.png" GIF87:old87.gif
+convert "$w/photo.ppm" -colors 2 twocolour.gif
+convert -size 160x120 xc: +noise Random -colors 256 noise.gif
+head -c 700 noise.gif >cut-short.gif
+pnmquant 64 "$w/photo.ppm" 2>/dev/null | ppmtogif -interlace >netpbm.gif 2>/dev/null
+
+# The any-maps: each magic number in netpbm's plain and raw forms, odd widths for the bits,
+# a largest value of 15 and one of 65535, and comments in the header.
+ppmtopgm "$w/photo.ppm" | pamditherbw 2>/dev/null | pamtopnm >bits-raw.pbm
+pnmtoplainpnm bits-raw.pbm >bits-plain.pbm
+ppmtopgm "$w/photo.ppm" >grey-raw.pgm
+pnmtoplainpnm grey-raw.pgm >grey-plain.pgm
+cp "$w/photo.ppm" colour-raw.ppm
+pnmtoplainpnm colour-raw.ppm >colour-plain.ppm
+pnmdepth 15 colour-raw.ppm >colour-max15.ppm
+pnmdepth 65535 colour-raw.ppm >colour-16bit.ppm
+pnmdepth 65535 grey-raw.pgm >grey-16bit.pgm
+pnmdepth 100 grey-raw.pgm | pnmtoplainpnm >grey-plain-max100.pgm
+convert "$w/pal.png" -compress none commented.ppm
+{ printf 'P6\n# made by hand\n#\n 19 13 # the size\n255\n'; convert "$w/pal.png" -depth 8 rgb:-; } >comments.ppm
+# Sixteen-bit values that are not multiples of 257, and a largest value above 255 that is not
+# 65535 (two bytes a sample all the same).
+convert -size 37x23 gradient:black-white -depth 16 ramp-16bit.pgm
+convert -size 37x23 gradient:red-blue -depth 16 ramp-16bit.ppm
+pnmdepth 1000 colour-raw.ppm >colour-max1000.ppm
+pnmtoplainpnm ramp-16bit.ppm >ramp-16bit-plain.ppm
+pnmtoplainpnm ramp-16bit.pgm >ramp-16bit-plain.pgm
