@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "tests/support/CallsRecording.h"
+#include "tests/support/DesktopColour.h"
 #include "toolkit/canvas/CallProgram.h"
 #include "toolkit/canvas/Bitmap.h"
 #include "toolkit/canvas/Text.h"
@@ -380,9 +381,10 @@ TEST(CallTraceText, ColoursByNameOrValue) {
         {static_cast<TColor>(0x80000063), "$80000063"}};
     for (const auto& [colour, text] : cases) EXPECT_EQ(ColourText(colour), text);
     // A desktop colour by name with its value on this desktop.
-    SetSystemColor(COLOR_BTNFACE, RGB(0xEF, 0xEE, 0xED));
-    EXPECT_EQ(ColourText(clBtnFace), "clBtnFace {$00EDEEEF}");
-    SetSystemColor(COLOR_BTNFACE, RGB(240, 240, 240));
+    {
+        const TDesktopColourChange face(COLOR_BTNFACE, RGB(0xEF, 0xEE, 0xED));
+        EXPECT_EQ(ColourText(clBtnFace), "clBtnFace {$00EDEEEF}");
+    }
     EXPECT_EQ(ColourText(clWindowText), "clWindowText {" + Hex(ColorToRGB(clWindowText)) + "}");
 }
 

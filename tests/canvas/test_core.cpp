@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include "tests/support/AsciiGrid.h"
+#include "tests/support/DesktopColour.h"
 #include "toolkit/canvas/Bitmap.h"
 
 namespace {
@@ -117,14 +118,13 @@ TEST(FillRect, ClearBrushAndClipRect) {
 }
 
 TEST(SystemColours, ResolveThroughDesktopPalette) {
-    SetSystemColor(COLOR_BTNFACE, RGB(1, 2, 3));
+    const TDesktopColourChange face(COLOR_BTNFACE, RGB(1, 2, 3));
     TBitmap bmp;
     bmp.SetSize(1, 1);
     bmp.Canvas().Brush.SetColor(clBtnFace);
     bmp.Canvas().FillRect(Rect(0, 0, 1, 1));
     EXPECT_EQ(bmp.Canvas().Pixel(0, 0), RGB(1, 2, 3));
     EXPECT_EQ(ColorToRGB(clRed), clRed);
-    SetSystemColor(COLOR_BTNFACE, RGB(240, 240, 240));
 }
 
 TEST(FocusRect, DottedFrameInsideAndSecondCallRestores) {

@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 #include "tests/support/AsciiGrid.h"
+#include "tests/support/DesktopColour.h"
 #include "toolkit/canvas/Bitmap.h"
 #include "toolkit/canvas/internal/Stroke.h"
 #include "tests/canvas/test_lines_support.h"
@@ -261,7 +262,7 @@ TEST(PenModes, NotInvertsAndNopLeavesAlone) {
 }
 
 TEST(PenColours, SystemColoursResolveThroughThePalette) {
-    SetSystemColor(COLOR_BTNFACE, RGB(10, 20, 30));
+    const TDesktopColourChange face(COLOR_BTNFACE, RGB(10, 20, 30));
     TBitmap bmp;
     bmp.SetSize(3, 1);
     bmp.Canvas().Pen.SetColor(clBtnFace);
