@@ -1,5 +1,6 @@
 #include "platform/forms/Memo.h"
 #include <QClipboard>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -45,13 +46,20 @@ constexpr qsizetype kMaxMemoChars = 32768;
 // the first offered format without checking that there is one, and an empty clipboard (no
 // owner, an owner that has gone or does not answer in time) offers none. Another program's
 // clipboard text (and its selection, for the middle button) is read within the clipboard's own
-// time and size bounds, not through Qt's
-// (which waits five seconds for each type and holds a transfer whole); a text too long for the
-// memo is not pasted, and a message says why.
+// time and size bounds, not through Qt's (which waits five seconds for each type and holds a
+// transfer whole); a text too long for the memo is not pasted, and a message says why. A drop
+// too long for it is refused before anything changes (a text moved out of the memo itself is
+// not taken out of it, one dragged from another program stays there), and the message comes
+// once the drop is over, so the program it came from is not kept waiting on the box.
 class TMemoWidget : public TBridgeWidget<QPlainTextEdit> {
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override {
-        return source != nullptr && source->hasText();
+        if (source == nullptr) return false;
+        // Another program's clipboard is not asked here (the context menu asks whether Paste
+        // may be offered): asking through Qt waits on an owner that does not answer. The paste
+        // itself reads it within the bounds, and pastes nothing when it offers no text.
+        if (ForeignClipboard(source)) return true;
+        return source->hasText();
     }
     void insertFromMimeData(const QMimeData* source) override {
         if (source == nullptr || isReadOnly()) return;
@@ -77,21 +85,54 @@ protected:
             text = source->text();
         }
         if (text.isEmpty()) return;
-        const qsizetype kept = document()->characterCount() - 1 - textCursor().selectedText().size();
-        if (text.size() > kMaxPasteChars || kept + text.size() > kMaxMemoChars) {
+        // A drop was judged before the text around it changed.
+        if (!dropJudged_ && !Takes(text.size(), textCursor().selectedText().size())) {
             TooLong();
             return;
         }
         insertPlainText(text);
     }
+    void dropEvent(QDropEvent* e) override {
+        const QMimeData* md = e->mimeData();
+        if (!isReadOnly() && md != nullptr && md->hasText()) {
+            // A move inside the memo takes its text out where it was: the memo does not grow.
+            const bool within = e->source() == this || e->source() == viewport();
+            const qsizetype moved = within && e->dropAction() == Qt::MoveAction ? textCursor().selectedText().size() : 0;
+            const qsizetype length = md->text().size();
+            if (moved == 0 && !Takes(length, 0)) {
+                e->setDropAction(Qt::IgnoreAction);
+                e->ignore();
+                QMetaObject::invokeMethod(this, [] { TooLong(); }, Qt::QueuedConnection);
+                return;
+            }
+        }
+        dropJudged_ = true;
+        TBridgeWidget<QPlainTextEdit>::dropEvent(e);
+        dropJudged_ = false;
+    }
 
 private:
+    // Whether `source` is another program's clipboard or selection, which only the bounded
+    // reader asks.
+    static bool ForeignClipboard(const QMimeData* source) {
+        QClipboard* cb = QGuiApplication::clipboard();
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
+        if (source == cb->mimeData(QClipboard::Clipboard)) return !cb->ownsClipboard();
+        if (cb->supportsSelection() && source == cb->mimeData(QClipboard::Selection)) return !cb->ownsSelection();
+        return false;
+    }
+    // Whether `length` characters may go in, in place of `replaced` of those there.
+    bool Takes(qsizetype length, qsizetype replaced) const {
+        const qsizetype kept = document()->characterCount() - 1 - replaced;
+        return length <= kMaxPasteChars && kept + length <= kMaxMemoChars;
+    }
     static void TooLong() {
         ShowMessageBox(Application->Title(),
                        "The text is too long to paste here: the memo takes " + std::to_string(kMaxPasteChars) +
                            " characters at a time and holds " + std::to_string(kMaxMemoChars),
                        miWarning);
     }
+    bool dropJudged_ = false;
 };
 
 QPlainTextEdit* EditOf(QWidget* w) { return static_cast<QPlainTextEdit*>(w); }

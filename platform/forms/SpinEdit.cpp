@@ -1,15 +1,22 @@
 #include "platform/forms/SpinEdit.h"
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QMimeData>
 #include <QToolButton>
 #include <algorithm>
 #include <climits>
 #include "platform/clipboard/Clipboard.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/qt/Bridge.h"
+#include "platform/forms/qt/LineEditMenu.h"
 #include "platform/sound/Beep.h"
 
 namespace spinedit {
@@ -100,22 +107,49 @@ protected:
             e->accept();
             return;
         }
-        if (e->matches(QKeySequence::Paste) && !isReadOnly() && PasteForeignText()) {
+        if (e->matches(QKeySequence::Paste) && !isReadOnly()) {
+            Paste();
             e->accept();
             return;
         }
         QLineEdit::keyPressEvent(e);
     }
 
-    // The middle button pastes another program's selection the same bounded way.
-    // The control still sees the release, as after any other button.
+    // The middle button pastes the selection, as Qt's line edit does (at the pressed place),
+    // the same bounded way. The control still sees the release, as after any other button.
     void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::MiddleButton && !isReadOnly() && PasteForeignText(true)) {
+        if (e->button() == Qt::MiddleButton && !isReadOnly() && QGuiApplication::clipboard()->supportsSelection()) {
+            deselect();
+            Paste(true);
             e->accept();
             if (control) TPlatformBridge::MouseRelease(control, e);
             return;
         }
         TBridgeWidget<QLineEdit>::mouseReleaseEvent(e);
+    }
+
+    // The context menu's Paste is the bounded one too.
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        QMenu* menu = CreateLineEditMenu(this, [this] { Paste(); });
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(e->globalPos());
+        e->accept();
+    }
+
+    // A drop the field cannot hold is refused whole (a text dragged from elsewhere stays where
+    // it was), with the beep of a paste too long for it.
+    void dropEvent(QDropEvent* e) override {
+        const QMimeData* md = e->mimeData();
+        if (!isReadOnly() && md != nullptr && md->hasText()) {
+            const bool movedWithin = e->source() == this && e->dropAction() == Qt::MoveAction;
+            if (!Holds(md->text().size(), movedWithin ? selectedText().size() : 0)) {
+                MessageBeep();
+                e->setDropAction(Qt::IgnoreAction);
+                e->ignore();
+                return;
+            }
+        }
+        TBridgeWidget<QLineEdit>::dropEvent(e);
     }
 
     void focusOutEvent(QFocusEvent* e) override {
@@ -129,18 +163,30 @@ protected:
 private:
     TSpinEdit* Spin() const { return static_cast<TSpinEdit*>(control); }
 
-    // A paste of another program's text, read within the clipboard's own bounds rather than
-    // through Qt's (five seconds of waiting for each type asked for); inserted as the line edit's
-    // own paste would. False when the clipboard is this program's own: Qt's paste takes it.
-    bool PasteForeignText(bool selection = false) {
+    // Whether `length` characters fit in the field in place of `replaced` of those there.
+    bool Holds(qsizetype length, qsizetype replaced) const { return text().size() - replaced + length <= maxLength(); }
+
+    // A paste of the clipboard's text (or, with `selection`, the selection's), inserted as the
+    // line edit's own paste would. Another program's text is read within the clipboard's own
+    // bounds rather than through Qt's (five seconds of waiting for each type asked for). A text
+    // the field cannot hold is not cut short: it beeps and nothing goes in.
+    void Paste(bool selection = false) {
+        QString text;
         std::string utf8;
         switch (ReadForeignClipboardText(static_cast<size_t>(maxLength()) * 4, utf8, selection)) {
-            case TClipboardText::Read: insert(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))); return true;
-            case TClipboardText::None: return true;
-            case TClipboardText::TooLong: MessageBeep(); return true;
-            case TClipboardText::NotForeign: return false;
+            case TClipboardText::Read: text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); break;
+            case TClipboardText::None: return;
+            case TClipboardText::TooLong: MessageBeep(); return;
+            case TClipboardText::NotForeign:
+                text = QGuiApplication::clipboard()->text(selection ? QClipboard::Selection : QClipboard::Clipboard);
+                break;
         }
-        return false;
+        if (text.isEmpty()) return;
+        if (!Holds(text.size(), selectedText().size())) {
+            MessageBeep();
+            return;
+        }
+        insert(text);
     }
 
     void Step(bool upwards) {
