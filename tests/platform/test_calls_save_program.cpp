@@ -71,6 +71,7 @@ TEST(CallsSaveProgram, TheWindowsButtonWritesItsCallsAsAProgramOrSaysWhyNot) {
     EXPECT_FALSE(fs::exists(dir / "session.cpp.part"));
 
     std::string said;
+    const TMessageBoxHook before = MessageBoxHook;
     MessageBoxHook = [&](const std::string&, const std::string& message, TMessageIcon) { said = message; };
     SetSaveDialogHook([&](TSaveDialog& d) {
         d.SetFileName((dir / "no such folder" / "x.cpp").string());
@@ -86,7 +87,7 @@ TEST(CallsSaveProgram, TheWindowsButtonWritesItsCallsAsAProgramOrSaysWhyNot) {
     EXPECT_EQ(said, "");
 
     SetSaveDialogHook(nullptr);
-    MessageBoxHook = nullptr;
+    MessageBoxHook = before;
     session.ToggleWindow();
     session.Finish();
     fs::remove_all(dir);

@@ -12,6 +12,8 @@
 #include <QWindow>
 #include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 #include "platform/dialogs/MessageBox.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/qt/Bridge.h"
@@ -123,21 +125,25 @@ inline QImage ImageOf(TControl* c) {
                   static_cast<qsizetype>(s.StrideBytes()), QImage::Format_RGB32).copy();
 }
 
-// Records the message boxes shown while it lives instead of showing them.
+// Records the message boxes shown while it lives instead of showing them (outside one, a
+// message box fails the test: support/UnexpectedModals.cpp).
 struct MessageBoxRecorder {
     struct Shown {
         std::string Caption, Text;
         TMessageIcon Icon;
     };
     std::vector<Shown> shown;
-    MessageBoxRecorder() {
+    MessageBoxRecorder() : before_(std::move(MessageBoxHook)) {
         MessageBoxHook = [this](const std::string& caption, const std::string& text, TMessageIcon icon) {
             shown.push_back({caption, text, icon});
         };
     }
-    ~MessageBoxRecorder() { MessageBoxHook = nullptr; }
+    ~MessageBoxRecorder() { MessageBoxHook = std::move(before_); }
     MessageBoxRecorder(const MessageBoxRecorder&) = delete;
     MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+
+private:
+    TMessageBoxHook before_;
 };
 
 }  // namespace formtest
