@@ -1,5 +1,5 @@
 // Flood fill: the region reached, awkward shapes, brushes that do not cover their own colour,
-// the border style, clipping and starts that fill nothing.
+// the border style, clipping, starts that fill nothing, and the forms against the plain ones.
 #include <gtest/gtest.h>
 #include <queue>
 #include <random>
@@ -7,6 +7,7 @@
 #include "tests/support/AsciiGrid.h"
 #include "toolkit/canvas/Bitmap.h"
 #include "toolkit/canvas/internal/RowKernels.h"
+#include "tests/canvas/test_drawing_forms.h"
 #include "tests/canvas/test_forms_support.h"
 
 namespace {
@@ -214,6 +215,50 @@ TEST(FloodFill, EveryFormOfTheMaskRowMatchesThePixelByPixelRule) {
                         ASSERT_EQ(got, want) << name << ", round " << round << ", from " << from << ", width " << w;
                     }
                 }
+    }
+}
+
+// Each level of forms (the finder's sweeps, the row fills for a solid brush) paints and
+// reports what the plain forms do: the awkward shapes with each kind of brush, heard or not,
+// and seeded random walls of every density.
+TEST(FloodFill, EveryLevelOfFormsPaintsWhatThePlainFormsPaint) {
+    const TBrushStyle brushes[] = {bsSolid, bsCross, bsClear};
+    for (const Shape& s : Shapes())
+        for (const TBrushStyle brush : brushes)
+            for (const TListen listen : {TListen::Nobody, TListen::Changes}) {
+                const int w = static_cast<int>(s.rows[0].size()), h = static_cast<int>(s.rows.size());
+                ExpectEveryLevelDrawsAsPlain(
+                    s.name, w, h, [&](TBitmap& bmp) { Load(bmp, s.rows); },
+                    [&](TBitmap& bmp) {
+                        bmp.Canvas().Brush.SetStyle(brush);
+                        bmp.Canvas().Brush.SetColor(clRed);
+                        bmp.Canvas().FloodFill(s.start.X, s.start.Y, bmp.Canvas().Pixel(s.start.X, s.start.Y), fsSurface);
+                    },
+                    listen);
+            }
+    for (unsigned seed = 1; seed <= 120; ++seed) {
+        std::mt19937 size(seed * 31);
+        const int w = 1 + static_cast<int>(size() % 140), h = 1 + static_cast<int>(size() % 60);
+        const unsigned perMille = size() % 500;
+        ExpectEveryLevelDrawsAsPlain(
+            "seed " + std::to_string(seed), w, h,
+            [&](TBitmap& bmp) {
+                std::mt19937 walls(seed);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        if (walls() % 1000 < perMille) bmp.ScanLine(y)[x] = (walls() & 1) ? 0xFF000000u : 0xFF0000FFu;
+            },
+            [&](TBitmap& bmp) {
+                std::mt19937 rng(seed * 37);
+                TCanvas& c = bmp.Canvas();
+                if (seed % 5 == 0) c.SetClipRect({w / 4, h / 4, w - 1, h});
+                c.Brush.SetStyle(seed % 3 == 0 ? bsFDiagonal : bsSolid);
+                c.Brush.SetColor(TColor(rng() & 0xFFFFFF));
+                const int x = static_cast<int>(rng() % w), y = static_cast<int>(rng() % h);
+                const bool border = seed % 4 == 0;
+                c.FloodFill(x, y, border ? clBlack : c.Pixel(x, y), border ? fsBorder : fsSurface);
+            },
+            seed % 2 ? TListen::Nobody : TListen::Changes);
     }
 }
 

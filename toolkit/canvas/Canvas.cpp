@@ -2,7 +2,26 @@
 #include "toolkit/canvas/Canvas.h"
 #include <algorithm>
 #include <cstring>
+#include "toolkit/canvas/internal/FormTable.h"
 #include "toolkit/canvas/internal/Raster.h"
+
+namespace {
+
+// How FillRect paints its box. Rows, the definition: each row through the brush's painter. One
+// run, for a solid brush over whole rows of a surface whose rows follow one another with
+// nothing between them (the whole drawing, as a clear does): the rows are one contiguous run
+// of pixels, filled in one go.
+enum class FillRectForm { OneRun, Rows };
+struct FillRectCase {
+    bool plainBrush, wholeRows;
+};
+constexpr raster::TCaseForm<FillRectCase, FillRectForm> kFillRectForms[] = {
+    {"one-run", TCanvasForms::Baseline, [](const FillRectCase& c) { return c.plainBrush && c.wholeRows; },
+     FillRectForm::OneRun},
+    {"rows", TCanvasForms::Plain, [](const FillRectCase&) { return true; }, FillRectForm::Rows},
+};
+
+}  // namespace
 
 TRect TCanvas::ClipRect() const {
     if (!surface_) return {};
@@ -41,9 +60,8 @@ void TCanvas::FillRect(const TRect& r) {
     if (IsRectEmpty(box)) return;
     raster::BrushPainter brush(*this, pmCopy);  // the brush alone: the pen mode does not apply
     if (!brush.Visible()) return;
-    if (box.Left == 0 && box.Right == surface_->Stride() && brush.IsPlainCopy()) {
-        // Whole rows with nothing between them are one contiguous run of pixels: fill it in
-        // one go.
+    const FillRectCase call{brush.IsPlainCopy(), box.Left == 0 && box.Right == surface_->Stride()};
+    if (raster::ChooseForm(kFillRectForms, call) == FillRectForm::OneRun) {
         raster::FillPixels(surface_->ScanLine(box.Top), box.Width() * box.Height(), brush.Pixel());
     } else {
         for (int y = box.Top; y < box.Bottom; ++y) brush.Span(y, box.Left, box.Right);

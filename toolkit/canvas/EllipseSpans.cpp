@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 #include "toolkit/canvas/PenStyles.h"
+#include "toolkit/canvas/internal/FormTable.h"
 #include "toolkit/canvas/internal/Raster.h"
 #include "toolkit/canvas/internal/Stroke.h"
 
@@ -180,6 +181,72 @@ void AddCap(SpanSet& out, const RoundShape& s, long double inset, int64_t dx, in
     }
 }
 
+// How a row's ends are found (see MaxOffset). The general rule is the definition: an estimate
+// in long double corrected by exact tests, in 128-bit products (in long double beyond radii
+// of 2^31 half pixels). For figures up to 32767 pixels the estimate in double is taken as it
+// is where it lies clear of a whole number, and the tests near one use 64-bit products.
+enum class RowRule { Small, General };
+struct RadiiCase {
+    int64_t rx, ry;  // the corner radii in half pixels
+};
+// The 64-bit tests add two products of four factors below the reach, rx^2 ry^2 among them.
+constexpr int64_t kSmallReach = int64_t(1) << 15;
+static_assert(kSmallReach * kSmallReach <= INT64_MAX / (2 * kSmallReach * kSmallReach), "64-bit row tests overflow");
+constexpr TCaseForm<RadiiCase, RowRule> kRowRules[] = {
+    {"64-bit", TCanvasForms::Baseline, [](const RadiiCase& c) { return c.rx < kSmallReach && c.ry < kSmallReach; },
+     RowRule::Small},
+    {"general", TCanvasForms::Plain, [](const RadiiCase&) { return true; }, RowRule::General},
+};
+
+// How a one-pixel outline in a solid pen and its fill are painted. Painters, the definition:
+// each row's fill and the two pieces of its rim as clipped spans through the brush's and the
+// pen's painters. Row stores, for the common figure (a solid outline around a solid fill, in
+// copy mode, with no one listening): each row's three pieces stored straight into the row in
+// one pass, without a painter call for each one-pixel piece of the rim.
+enum class ThinForm { RowStores, Painters };
+struct ThinCase {
+    bool styled, copyPen, plainBrush, reports;
+};
+constexpr TCaseForm<ThinCase, ThinForm> kThinForms[] = {
+    {"row-stores", TCanvasForms::Baseline,
+     [](const ThinCase& c) { return !c.styled && c.copyPen && c.plainBrush && !c.reports; }, ThinForm::RowStores},
+    {"painters", TCanvasForms::Plain, [](const ThinCase&) { return true; }, ThinForm::Painters},
+};
+
+void ThinFigureRowStores(TSurface& surf, const TRect& clip, const RoundShape& shape, int64_t y0, int64_t y1,
+                         uint32_t inkPx, uint32_t fillPx) {
+    auto put = [&](uint32_t* row, int64_t x0, int64_t x1, uint32_t px) {
+        x0 = std::max<int64_t>(x0, clip.Left);
+        x1 = std::min<int64_t>(x1, clip.Right);
+        ++Work.spans;
+        if (x0 < x1) FillPixels(row + x0, static_cast<int>(x1 - x0), px);
+    };
+    RowWindow w(shape, y0);
+    for (int64_t y = y0; y < y1; ++y, w.Next()) {
+        const RingRow r = w.Ring();
+        uint32_t* row = surf.ScanLine(static_cast<int>(y));
+        if (!r.inner.Empty()) put(row, r.inner.x0, r.inner.x1, fillPx);
+        put(row, r.left.x0, r.left.x1, inkPx);
+        put(row, r.right.x0, r.right.x1, inkPx);
+    }
+}
+
+// The fill (when the brush shows) and, for a solid pen, the rim.
+template <class Ink, class Fill>
+void ThinFigurePainters(const Ink& ink, const Fill& fill, bool fills, bool rims, const TRect& clip,
+                        const RoundShape& shape, int64_t y0, int64_t y1) {
+    RowWindow w(shape, y0);
+    for (int64_t y = y0; y < y1; ++y, w.Next()) {
+        const RingRow r = w.Ring();
+        const int iy = static_cast<int>(y);
+        if (fills && !r.inner.Empty()) ClippedSpan(fill, clip, iy, r.inner.x0, r.inner.x1);
+        if (rims) {
+            ClippedSpan(ink, clip, iy, r.left.x0, r.left.x1);
+            ClippedSpan(ink, clip, iy, r.right.x0, r.right.x1);
+        }
+    }
+}
+
 }  // namespace
 
 RoundShape::RoundShape(int64_t left, int64_t top, int64_t right, int64_t bottom, int64_t rx2, int64_t ry2)
@@ -193,7 +260,7 @@ RoundShape::RoundShape(int64_t left, int64_t top, int64_t right, int64_t bottom,
 
 void RoundShape::Prepare() {
     exact_ = rx_ < (int64_t(1) << 31) && ry_ < (int64_t(1) << 31);
-    small_ = rx_ < (int64_t(1) << 15) && ry_ < (int64_t(1) << 15);
+    small_ = ChooseForm(kRowRules, RadiiCase{rx_, ry_}) == RowRule::Small;
     if (small_) {
         rx2_ = rx_ * rx_;
         ry2_ = ry_ * ry_;
@@ -316,37 +383,11 @@ void DrawRoundFigure(TCanvas& c, const RoundShape& shape) {
     } else if (width == 1) {
         const bool styled = IsDashedPen(pen);
         const int64_t y0 = std::max<int64_t>(shape.Top(), clip.Top), y1 = std::min<int64_t>(shape.Bottom(), clip.Bottom);
-        if (y0 < y1 && !styled && !report && brush.IsPlainCopy() && pen.Mode() == pmCopy) {
-            // The common figure, a solid outline around a solid fill in copy mode with no one
-            // listening: each row's three pieces stored straight into the row, in one pass,
-            // without a painter call for each one-pixel piece of the rim.
-            const uint32_t inkPx = DrawPixel(pen.Color()), fillPx = brush.Pixel();
-            auto put = [&](uint32_t* row, int64_t x0, int64_t x1, uint32_t px) {
-                x0 = std::max<int64_t>(x0, clip.Left);
-                x1 = std::min<int64_t>(x1, clip.Right);
-                ++Work.spans;
-                if (x0 < x1) FillPixels(row + x0, static_cast<int>(x1 - x0), px);
-            };
-            RowWindow w(shape, y0);
-            for (int64_t y = y0; y < y1; ++y, w.Next()) {
-                const RingRow r = w.Ring();
-                uint32_t* row = surf->ScanLine(static_cast<int>(y));
-                if (!r.inner.Empty()) put(row, r.inner.x0, r.inner.x1, fillPx);
-                put(row, r.left.x0, r.left.x1, inkPx);
-                put(row, r.right.x0, r.right.x1, inkPx);
-            }
-        } else if (y0 < y1 && (brush.Visible() || !styled)) {
-            RowWindow w(shape, y0);
-            for (int64_t y = y0; y < y1; ++y, w.Next()) {
-                const RingRow r = w.Ring();
-                const int iy = static_cast<int>(y);
-                if (brush.Visible() && !r.inner.Empty()) ClippedSpan(fill, clip, iy, r.inner.x0, r.inner.x1);
-                if (!styled) {
-                    ClippedSpan(ink, clip, iy, r.left.x0, r.left.x1);
-                    ClippedSpan(ink, clip, iy, r.right.x0, r.right.x1);
-                }
-            }
-        }
+        const ThinCase call{styled, pen.Mode() == pmCopy, brush.IsPlainCopy(), report != nullptr};
+        if (y0 < y1 && ChooseForm(kThinForms, call) == ThinForm::RowStores)
+            ThinFigureRowStores(*surf, clip, shape, y0, y1, DrawPixel(pen.Color()), brush.Pixel());
+        else if (y0 < y1 && (brush.Visible() || !styled))
+            ThinFigurePainters(ink, fill, brush.Visible(), !styled, clip, shape, y0, y1);
         if (styled) WalkStyledRing(c, shape, clip, report);
     } else {
         // A wide border grows out from the one-pixel outline by width / 2 pixels and in by

@@ -127,11 +127,21 @@ void BuildMaskRow(const uint32_t* src, Word* m, int w, uint32_t target, Word fli
 // How the region is found. Plain: a scanline fill from the seed's run, span by span. Sweeps:
 // first whole sweeps down and up the rows, which find the region around scattered obstacles
 // with hardly a branch, then the scanline fill for whatever they left.
+struct FillCase {
+    bool plainBrush;  // a solid brush, which the fill always copies
+};
 enum class FinderForm { Sweeps, Plain };
-struct FillCase {};
 constexpr raster::TCaseForm<FillCase, FinderForm> kFinderForms[] = {
     {"sweeps", TCanvasForms::Baseline, [](const FillCase&) { return true; }, FinderForm::Sweeps},
     {"plain", TCanvasForms::Plain, [](const FillCase&) { return true; }, FinderForm::Plain},
+};
+
+// How the reached runs are painted. Plain: each run through the brush's painter. Row fills,
+// for a solid brush: each run one fill of the row, without the painter's call and row lookup.
+enum class PaintForm { RowFills, Brush };
+constexpr raster::TCaseForm<FillCase, PaintForm> kPaintForms[] = {
+    {"row-fills", TCanvasForms::Baseline, [](const FillCase& c) { return c.plainBrush; }, PaintForm::RowFills},
+    {"brush", TCanvasForms::Plain, [](const FillCase&) { return true; }, PaintForm::Brush},
 };
 
 }  // namespace
@@ -145,6 +155,7 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
     if ((((surface_->ScanLine(y)[x] & 0x00FFFFFFu) == target) ^ flip) == 0) return;
     const raster::BrushPainter brush(*this, pmCopy);  // a brush-only fill: the pen mode does not apply
     if (!brush.Visible()) return;
+    const FillCase call{brush.IsPlainCopy()};
 
     // The mask of the clip rectangle, each row made when the finder first looks at it, so a
     // small region of a large surface reads only the rows it reaches; and the pixels reached.
@@ -192,7 +203,7 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
     };
     // A sweep leaves every row it passed settled, but for rows the next one grew into behind
     // it: with none of those, every row is settled (a row that did not grow gave nothing new).
-    const int sweeps = raster::ChooseForm(kFinderForms, FillCase{}) == FinderForm::Sweeps ? 4 : 0;
+    const int sweeps = raster::ChooseForm(kFinderForms, call) == FinderForm::Sweeps ? 4 : 0;
     bool settled = false;
     for (int sweep = 0; sweep < sweeps && !settled; ++sweep) {
         bool behind = false;
@@ -261,7 +272,7 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
     // Paint the reached pixels row by row, each run once, and gather them into bands when
     // anything listens.
     const bool reports = ReportsChanges();
-    const bool plain = brush.IsPlainCopy();  // then each run is one plain fill of the row
+    const bool rowFills = raster::ChooseForm(kPaintForms, call) == PaintForm::RowFills;
     const uint32_t px = brush.Pixel();
     raster::ChangeBands bands;
     for (int r = top; r <= bottom; ++r) {
@@ -270,7 +281,7 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
         uint32_t* const line = surface_->ScanLine(r + clip.Top) + clip.Left;
         for (int x0 = NextSet(d, 0, W); x0 < W;) {
             const int x1 = NextClear(d, x0, W);
-            if (plain) {
+            if (rowFills) {
                 ++raster::Work.spans;
                 raster::FillPixels(line + x0, x1 - x0, px);
             } else {

@@ -50,7 +50,7 @@ private:
     int64_t x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;  // edges in half pixels (even)
     int64_t rx_ = 0, ry_ = 0;                    // corner radii in half pixels
     bool exact_ = true;                          // radii small enough for 128-bit products
-    bool small_ = true;                          // and for 64-bit ones (figures up to 32767 pixels)
+    bool small_ = true;                          // the 64-bit rule in force (see kRowRules)
     int64_t rx2_ = 0, ry2_ = 0, rxry2_ = 0;      // rx^2, ry^2, rx^2 ry^2 when small_
     double ratio_ = 0;                           // rx / ry when small_
 };
