@@ -117,9 +117,6 @@ private:
     TCanvas& Feedback() const { return *pntOnScreen->Canvas(); }
     // XOR-draws the outline of the circle about entry 0 through entry 1 on the surface.
     void DrawCircleOutline();
-    // The memo's text on the drawing at the marquee's top-left corner, as one line or as an
-    // aligned block, with a clear brush when "(Transparent)" is ticked.
-    void CommitText(int method);
 };
 
 extern TfrmEasel* frmEasel;

@@ -7,6 +7,7 @@
 //   point-list methods 1 MoveTo/LineTo, 2 PolyLine, 6 Polygon, 10 LineWithEnds
 //   circle             12
 //   flood fill         7
+// What each commits when its gesture ends is its record's commit (F_Easel_Commits.cpp).
 #include "easel/F_Easel.h"
 #include <algorithm>
 #include <cmath>
@@ -105,14 +106,11 @@ void TfrmEasel::pntOnScreenMouseMove(TObject*, TShiftState Shift, int X, int Y) 
 
 void TfrmEasel::pntOnScreenMouseUp(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
     const int m = Method();
-    TCanvas& drawing = bmpDrawing->Canvas();
+    const TEaselMethodRecord* method = EaselMethodOf(m);
 
     if (Button == mbRight) {
         if (!IsChainMethod(m)) return;
-        if (!arrPoints.empty()) {
-            if (m == dmPolyLine) drawing.Polyline(arrPoints);
-            else drawing.Polygon(arrPoints);
-        }
+        method->commit(*this, Point(X, Y));
         pntOnScreen->Repaint();
         arrPoints.clear();
         return;
@@ -121,57 +119,8 @@ void TfrmEasel::pntOnScreenMouseUp(TObject*, TMouseButton Button, TShiftState, i
 
     // With the pointer method the frame stays on the screen as the selection.
     if (m != dmPointer) XorMarquee(Feedback(), rctMarquee);
-
-    switch (m) {
-        case dmPointer:
-            if (bmpPickup) {
-                drawing.Draw(X, Y, *bmpPickup);
-                bmpPickup.reset();
-            }
-            break;
-        case dmMoveToLineTo:
-            // The line drawn is the segment the feedback showed: the last two entries. They are
-            // entries 0 and 1 unless the press extended points left by PolyLine or Polygon.
-            if (arrPoints.size() >= 2) {
-                const TPoint& from = arrPoints[arrPoints.size() - 2];
-                const TPoint& to = arrPoints.back();
-                drawing.MoveTo(from.X, from.Y);
-                drawing.LineTo(to.X, to.Y);
-            }
-            break;
-        case dmRectangle:
-            drawing.Rectangle(rctMarquee);
-            break;
-        case dmRoundRect:
-            drawing.RoundRect(rctMarquee.Left, rctMarquee.Top, rctMarquee.Right, rctMarquee.Bottom,
-                              spinRoundRectX->Value(), spinRoundRectY->Value());
-            break;
-        case dmEllipse:
-            drawing.Ellipse(rctMarquee);
-            break;
-        case dmFloodFill:
-            // A release outside the drawing reads no colour there and fills nothing.
-            drawing.FloodFill(X, Y, drawing.Pixel(X, Y), fsSurface);
-            break;
-        case dmTextOut:
-        case dmMultiLineText:
-            CommitText(m);
-            break;
-        case dmLineWithEnds:
-            // As for MoveTo/LineTo: the segment the feedback showed.
-            if (arrPoints.size() >= 2)
-                LineWithEnds(drawing, arrPoints[arrPoints.size() - 2], arrPoints.back(),
-                             ckbLineDot->Checked(), ckbLineArrow->Checked(), ckbLineArrowSolid->Checked());
-            break;
-        case dmZubBorder:
-            ZubBorder(drawing, rctMarquee);
-            break;
-        case dmCircle:
-            if (arrPoints.size() >= 2) DrawCircle(drawing, arrPoints[0], arrPoints[1]);
-            break;
-        default:  // PolyLine and Polygon commit on the right release
-            break;
-    }
+    // PolyLine and Polygon commit on the right release.
+    if (method != nullptr && !IsChainMethod(m)) method->commit(*this, Point(X, Y));
 
     if (m == dmPointer) return;
     // The repaint shows the new figure and wipes the feedback; PolyLine and Polygon go on
@@ -181,37 +130,6 @@ void TfrmEasel::pntOnScreenMouseUp(TObject*, TMouseButton Button, TShiftState, i
         rctMarquee = TRect{};
     else if (HasEaselGesture(m, TEaselGesture::Points) || HasEaselGesture(m, TEaselGesture::Circle))
         arrPoints.clear();
-}
-
-void TfrmEasel::CommitText(int method) {
-    TCanvas& drawing = bmpDrawing->Canvas();
-    // Draws without a background while "(Transparent)" is ticked; the brush is put back on
-    // every way out, so a failed draw cannot leave the drawing with a clear brush.
-    struct BrushGuard {
-        TCanvas& canvas;
-        TBrush saved;
-        bool active = false;
-        ~BrushGuard() {
-            if (active) canvas.Brush.Assign(saved);
-        }
-    } guard{drawing, {}};
-    if (PenBrushFont->ckbFontTransparent->Checked()) {
-        guard.saved.Assign(drawing.Brush);
-        guard.active = true;
-        drawing.Brush.SetStyle(bsClear);
-    }
-    const std::string text = mmoTextToDisplay->Text();
-    if (method == dmTextOut) {
-        drawing.TextOut(rctMarquee.Left, rctMarquee.Top, text);
-    } else {
-        int alignment = ZubAlignLeft;
-        switch (PenBrushFont->rdoTextAlignment->ItemIndex()) {
-            case 1: alignment = ZubAlignCentre; break;
-            case 2: alignment = ZubAlignRight; break;
-            default: break;
-        }
-        DrawTextBlock(drawing, rctMarquee.Left, rctMarquee.Top, text, alignment);
-    }
 }
 
 void TfrmEasel::rdoMethodsClick(TObject* Sender) {
