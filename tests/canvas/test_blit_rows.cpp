@@ -118,6 +118,39 @@ TEST(DrawRows, EveryFormOfTheKeyColourRowMatchesThePixelByPixelRule) {
     }
 }
 
+// Long rows: after a mixed block a form may blend a stretch of blocks without testing them
+// (the baseline form blends 256 pixels so), so the rows mix long runs of key pixels, of other
+// pixels and short mixed stretches, and the lengths reach past several such stretches.
+TEST(DrawRows, LongKeyColourRowsMatchThePixelByPixelRule) {
+    const auto forms = RunnableForms(raster::kKeyedRowForms);
+    constexpr int kWidth = 1400;
+    std::mt19937 rng(12);
+    for (int round = 0; round < 60; ++round) {
+        std::vector<uint32_t> src(kWidth), dst(kWidth);
+        for (int x = 0; x < kWidth;) {
+            const int kind = static_cast<int>(rng() % 3);  // 0 key, 1 other, 2 mixed
+            const int run = kind == 2 ? 1 + static_cast<int>(rng() % 40) : 1 + static_cast<int>(rng() % 400);
+            for (int i = 0; i < run && x < kWidth; ++i, ++x) {
+                const bool key = kind == 0 || (kind == 2 && (rng() & 1));
+                src[static_cast<size_t>(x)] = key ? kKey : (0xFF000000u | (rng() & 0xFFFFFFu));
+            }
+        }
+        for (uint32_t& p : dst) p = 0xFF000000u | (rng() & 0xFFFFFFu);
+        const int from = static_cast<int>(rng() % 8);
+        const int count = static_cast<int>(rng() % (kWidth - from + 1));
+        std::vector<uint32_t> want = dst;
+        for (int i = 0; i < count; ++i) {
+            const uint32_t p = src[static_cast<size_t>(from + i)];
+            if ((p & 0x00FFFFFFu) != (kKey & 0x00FFFFFFu)) want[static_cast<size_t>(from + i)] = p;
+        }
+        for (const auto& [name, needs, shortest, row] : forms) {
+            std::vector<uint32_t> got = dst;
+            row(got.data() + from, src.data() + from, count, kKey);
+            ASSERT_EQ(got, want) << name << ", round " << round << ", from " << from << ", count " << count;
+        }
+    }
+}
+
 TEST(DrawRows, OpaqueAndKeyColourDrawsMatchThePixelByPixelRule) {
     std::mt19937 rng(11);
     for (int round = 0; round < 400; ++round) {

@@ -42,34 +42,61 @@ void CopyRowSse2(uint32_t* __restrict d, const uint32_t* __restrict s, int count
     for (; i < count; ++i) d[i] = s[i];
 }
 
-// Sixteen pixels a block in four 128-bit vectors. A block with no key pixel is stored as it is
-// and one of key pixels only is not touched at all, so the large runs of a picture with a
-// background cost a copy or nothing; only mixed blocks read the destination. A pixel is a key
-// pixel when its three colour bytes equal the key's: shifted up a byte, the fourth byte drops
-// out of the comparison.
-void KeyedRowSse2(uint32_t* __restrict d, const uint32_t* __restrict s, int count, uint32_t key) {
-    key &= 0x00FFFFFFu;
-    const __m128i want = _mm_set1_epi32(static_cast<int>(key << 8));
-    int i = 0;
-    for (; i + 16 <= count; i += 16) {
+namespace {
+
+// Four pixels of d become p's, except where p's are key pixels (k all ones there).
+inline void Blend(uint32_t* d, __m128i p, __m128i k) {
+    __m128i* q = reinterpret_cast<__m128i*>(d);
+    _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(k, _mm_loadu_si128(q)), _mm_andnot_si128(k, p)));
+}
+
+// n pixels (a multiple of 16) of a key-colour row blended without the test for uniform blocks.
+// Out of line, so that the tested loop keeps its shape.
+__attribute__((noinline)) void BlendUntested(uint32_t* __restrict d, const uint32_t* __restrict s, int n, __m128i want) {
+    for (int i = 0; i < n; i += 16) {
         __m128i p[4], k[4];
         for (int j = 0; j < 4; ++j) {
             p[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 4 * j));
             k[j] = _mm_cmpeq_epi32(_mm_slli_epi32(p[j], 8), want);
         }
+        for (int j = 0; j < 4; ++j) Blend(d + i + 4 * j, p[j], k[j]);
+    }
+}
+
+}  // namespace
+
+// Sixteen pixels a block in four 128-bit vectors. A block with no key pixel is stored as it is
+// and one of key pixels only is not touched at all, so the large runs of a picture with a
+// background cost a copy or nothing; only mixed blocks read the destination. A pixel is a key
+// pixel when its three colour bytes equal the key's: shifted up a byte, the fourth byte drops
+// out of the comparison. Mixed blocks come together (a noisy picture, an edge), and there the
+// test costs about as much as the blend: after a mixed block the next sixteen are blended
+// untested (key-colour draw of a noisy picture: 1.59-1.68 x memcpy, 1.89-1.95 testing every
+// block; a blocky picture, whose blocks are uniform, unchanged).
+void KeyedRowSse2(uint32_t* __restrict d, const uint32_t* __restrict s, int count, uint32_t key) {
+    constexpr int kUntested = 16 * 16;
+    key &= 0x00FFFFFFu;
+    const __m128i want = _mm_set1_epi32(static_cast<int>(key << 8));
+    for (; count >= 16; d += 16, s += 16, count -= 16) {
+        __m128i p[4], k[4];
+        for (int j = 0; j < 4; ++j) {
+            p[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * j));
+            k[j] = _mm_cmpeq_epi32(_mm_slli_epi32(p[j], 8), want);
+        }
         // One bit a byte of the four masks narrowed to one: 0 no key pixel, 0xFFFF all key.
         const int keys = _mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(k[0], k[1]), _mm_packs_epi32(k[2], k[3])));
         if (keys == 0) {
-            for (int j = 0; j < 4; ++j) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4 * j), p[j]);
+            for (int j = 0; j < 4; ++j) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * j), p[j]);
         } else if (keys != 0xFFFF) {
-            for (int j = 0; j < 4; ++j) {
-                __m128i* q = reinterpret_cast<__m128i*>(d + i + 4 * j);
-                const __m128i old = _mm_loadu_si128(q);
-                _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(k[j], old), _mm_andnot_si128(k[j], p[j])));
-            }
+            for (int j = 0; j < 4; ++j) Blend(d + 4 * j, p[j], k[j]);
+            const int n = std::min(kUntested, (count - 16) & ~15);
+            BlendUntested(d + 16, s + 16, n, want);
+            d += n;
+            s += n;
+            count -= n;
         }
     }
-    KeyedPixels(d, s, i, count, key);
+    KeyedPixels(d, s, 0, count, key);
 }
 
 void MaskRowSse2(const uint32_t* src, uint64_t* m, int w, uint32_t target, uint64_t flip) {
