@@ -5,12 +5,14 @@
 #include "platform/clipboard/JpegReader.h"
 #include <algorithm>
 #include <csetjmp>
+#include <type_traits>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 #include <jerror.h>
+#include "platform/clipboard/JpegCoefficients.h"
 #include "platform/clipboard/OfferStart.h"
 #include "toolkit/canvas/Bitmap.h"
 #include "toolkit/canvas/Exceptions.h"
@@ -23,7 +25,10 @@ constexpr int64_t kScanPixelBudget = kMinScans * kMaxImagePixels;
 
 enum class Result { Ok, Invalid, TooLarge, TooManyScans };
 
+// The coefficients' room comes first: libjpeg's client_data points to it (JpegCoefficients.h),
+// and so to the decoder.
 struct Decoder {
+    TJpegCoefficientRoom room;
     jpeg_decompress_struct cinfo;
     jpeg_error_mgr err;
     jpeg_progress_mgr progress;
@@ -36,7 +41,7 @@ struct Decoder {
     }
 };
 
-Decoder* DecoderOf(j_common_ptr c) { return static_cast<Decoder*>(c->client_data); }
+Decoder* DecoderOf(j_common_ptr c) { return reinterpret_cast<Decoder*>(static_cast<TJpegCoefficientRoom*>(c->client_data)); }
 
 [[noreturn]] void ErrorExit(j_common_ptr c) { std::longjmp(DecoderOf(c)->jump, 1); }
 void OutputMessage(j_common_ptr) {}
@@ -60,7 +65,33 @@ void CmykRow(const JSAMPLE* in, uint32_t* out, JDIMENSION width, bool inverted) 
     }
 }
 
-// Step one (s == null): the header, the size check and the output set-up. Step two: the rows,
+// The start-of-scan markers of a JPEG file, counted by walking its segments and skipping each
+// scan's coded data: a file of too many scans is refused before any of it is decoded.
+int64_t ScanMarkers(const uint8_t* d, size_t size) {
+    int64_t scans = 0;
+    size_t at = 2;
+    while (at + 4 <= size) {
+        const uint8_t marker = d[at + 1];
+        if (d[at] != 0xFF || marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        if (marker == 0xD9) break;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;
+            continue;
+        }
+        at += 2 + (size_t{d[at + 2]} << 8 | d[at + 3]);
+        if (marker != 0xDA) continue;
+        ++scans;
+        // The coded data ends at the first marker that is neither a stuffed zero nor a restart.
+        while (at + 1 < size && !(d[at] == 0xFF && d[at + 1] != 0 && d[at + 1] != 0xFF && (d[at + 1] & 0xF8) != 0xD0)) ++at;
+    }
+    return scans;
+}
+
+// Step one (s == null): the header, the size check and the output set-up. Step two: the scans
+// (a multi-scan file's coefficients laid in `s`'s rows, JpegCoefficients.h) and the rows,
 // straight into `s`, which has the image's size by then. `cmykRow` is the caller's buffer of
 // width * 4 bytes for CMYK files.
 Result Decode(Decoder& d, const uint8_t* data, size_t size, TSurface* s, JSAMPLE* cmykRow) {
@@ -76,7 +107,7 @@ Result Decode(Decoder& d, const uint8_t* data, size_t size, TSurface* s, JSAMPLE
         d.err.output_message = OutputMessage;
         jpeg_create_decompress(c);
         d.created = true;
-        c->client_data = &d;
+        c->client_data = &d.room;
         d.progress.progress_monitor = CountScans;
         c->progress = &d.progress;
         jpeg_mem_src(c, data, static_cast<unsigned long>(size));
@@ -84,16 +115,23 @@ Result Decode(Decoder& d, const uint8_t* data, size_t size, TSurface* s, JSAMPLE
         if (!ImageSizeAcceptable(c->image_width, c->image_height)) return Result::TooLarge;
         const int64_t pixels = int64_t{c->image_width} * c->image_height;
         d.maxScans = MaxJpegScans(pixels);
-        // libjpeg's working memory (the coefficients a multi-scan file keeps until the end) and
-        // the bitmap together within 1.2 times one picture at the limit.
+        if (ScanMarkers(data, size) > d.maxScans) return Result::TooManyScans;
+        // libjpeg's working memory besides the coefficients, and the bitmap, within 1.2 times
+        // one picture at the limit.
         c->mem->max_memory_to_use = static_cast<long>(kMaxImagePixels * 4 * 6 / 5 - pixels * 4);
         const bool cmyk = c->jpeg_color_space == JCS_CMYK || c->jpeg_color_space == JCS_YCCK;
         c->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;  // BGRA: the bitmap's own layout, opaque
-        // A multi-scan file is read whole here, before the bitmap exists: a file of too many
-        // scans is refused having cost only libjpeg's own memory.
-        jpeg_start_decompress(c);
         return Result::Ok;
     }
+    d.room.rows = reinterpret_cast<uint8_t*>(s->Data());
+    d.room.rowBytes = s->StrideBytes();
+    d.room.height = static_cast<size_t>(s->Height());
+    // The coefficients that do not fit in the bitmap, and the bitmap, within 1.2 pictures at the
+    // limit: a 4:4:4 multi-scan file needs 1.5 of its own, so it is taken up to 0.8 of the limit.
+    d.room.mostSpill = static_cast<size_t>(std::max<int64_t>(0, kMaxImagePixels * 4 * 6 / 5 - static_cast<int64_t>(d.room.rowBytes * d.room.height)));
+    PlaceJpegCoefficients(c, d.room);
+    // A multi-scan file is read whole here, its coefficients in the bitmap's rows.
+    jpeg_start_decompress(c);
     if (c->output_width != static_cast<JDIMENSION>(s->Width()) ||
         c->output_height != static_cast<JDIMENSION>(s->Height()))
         return Result::Invalid;
@@ -108,6 +146,8 @@ Result Decode(Decoder& d, const uint8_t* data, size_t size, TSurface* s, JSAMPLE
     jpeg_finish_decompress(c);
     return Result::Ok;
 }
+
+static_assert(std::is_standard_layout_v<Decoder>, "DecoderOf finds the decoder from its first member");
 
 }  // namespace
 
@@ -129,6 +169,9 @@ void ReadJpeg(const uint8_t* data, size_t size, TBitmap& out) {
         case Result::TooManyScans: throw EOutOfResources(ImageTooLargeMessage(width, height));
         case Result::Invalid: throw EInvalidGraphic();
     }
+    // Pixels past the width, in rows padded apart, may still hold coefficients.
+    for (int y = 0; s.Stride() > s.Width() && y < s.Height(); ++y)
+        std::fill(s.ScanLine(y) + s.Width(), s.ScanLine(y) + s.Stride(), kPixelOpaque);
     out.Surface() = std::move(s);
     out.SetPixelFormat(pf32bit);
 }

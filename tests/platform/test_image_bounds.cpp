@@ -4,6 +4,7 @@
 // types that nest other images are not taken; Qt's readers take pictures of up to half the
 // limit; and each decode peaks at little more than the picture it makes.
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QBuffer>
@@ -58,22 +59,45 @@ void Segment(std::vector<uint8_t>& out, uint8_t marker, const std::vector<uint8_
     out.insert(out.end(), body.begin(), body.end());
 }
 
-// A progressive grey JPEG of w x h with a first scan and `scans` more, none holding any data:
-// a few bytes a scan, yet each one costs the decoder a pass over the whole picture.
-std::vector<uint8_t> ScanBomb(int w, int h, int scans) {
+// `input` through a real tool's command, `{in}` and `{out}` standing for the files; empty when
+// the tool wrote nothing.
+std::vector<uint8_t> ThroughPeer(const std::string& command, const std::vector<uint8_t>& input) {
+    char dir[] = "/tmp/peak-peer-XXXXXX";
+    if (::mkdtemp(dir) == nullptr) return {};
+    const std::string in = std::string(dir) + "/in.ppm", out = std::string(dir) + "/out";
+    std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+    std::string cmd = command;
+    cmd.replace(cmd.find("{in}"), 4, in);
+    cmd.replace(cmd.find("{out}"), 5, out);
+    // Whatever the tool wrote, whatever its status: djpeg says 2 for a file cut short that it
+    // decodes all the same, with a warning.
+    std::system((cmd + " 2>/dev/null").c_str());
+    std::ifstream f(out, std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+    return bytes;
+}
+
+// A progressive JPEG of w x h with a first scan and `scans` more, none holding any data: a few
+// bytes a scan, yet each one costs the decoder a pass over the whole picture. Grey, or with
+// `colour` three components, the first sampled `luma` (0x22: 4:2:0, 0x11: 4:4:4).
+std::vector<uint8_t> ScanBomb(int w, int h, int scans, bool colour = false, uint8_t luma = 0x11) {
     std::vector<uint8_t> f{0xFF, 0xD8};
     std::vector<uint8_t> q(65, 1);
     q[0] = 0;
     Segment(f, 0xDB, q);
-    Segment(f, 0xC2, {8, static_cast<uint8_t>(h >> 8), static_cast<uint8_t>(h), static_cast<uint8_t>(w >> 8),
-                      static_cast<uint8_t>(w), 1, 1, 0x11, 0});
+    std::vector<uint8_t> frame{8, static_cast<uint8_t>(h >> 8), static_cast<uint8_t>(h), static_cast<uint8_t>(w >> 8),
+                               static_cast<uint8_t>(w), static_cast<uint8_t>(colour ? 3 : 1), 1, luma, 0};
+    if (colour) frame.insert(frame.end(), {2, 0x11, 0, 3, 0x11, 0});
+    Segment(f, 0xC2, frame);
     std::vector<uint8_t> table(17, 0);
     table[1] = 1;  // one code of one bit
     table.push_back(0);
     Segment(f, 0xC4, table);
     table[0] = 0x10;
     Segment(f, 0xC4, table);
-    Segment(f, 0xDA, {1, 1, 0, 0, 0, 0});
+    if (colour) Segment(f, 0xDA, {3, 1, 0, 2, 0, 3, 0, 0, 0, 0});
+    else Segment(f, 0xDA, {1, 1, 0, 0, 0, 0});
     for (int i = 0; i < scans; ++i) Segment(f, 0xDA, {1, 1, 0, 1, 63, 0});
     f.insert(f.end(), {0xFF, 0xD9});
     return f;
@@ -120,6 +144,62 @@ TEST(JpegReader, ScansBeyondWhatTheSizeAllowsAreRefused) {
         TBitmap out;
         EXPECT_EQ(Decode("image/jpeg", ScanBomb(c.w, c.h, c.scans), out), c.outcome)
             << c.w << " x " << c.h << ", " << c.scans << " scans";
+    }
+}
+
+// A multi-scan file's coefficients are kept in the bitmap's own rows while its scans are read:
+// grey and 4:2:0 files are taken up to the limit, at the bitmap's cost; 4:4:4 ones, whose
+// coefficients alone are 1.5 pictures, while that is within 1.2 pictures at the limit.
+TEST(JpegReader, MultiScanFilesAreTakenWhileTheirCoefficientsFit) {
+    const struct { const char* what; int w, h; bool colour; uint8_t luma; std::string outcome; } cases[] = {
+        {"grey at the limit", 8192, 8192, false, 0x11, "ok"},
+        {"4:2:0 at the limit", 8192, 8192, true, 0x22, "ok"},
+        {"4:4:4 at the limit", 8192, 8192, true, 0x11, "The image of 8192 x 8192 pixels is too large"},
+        {"4:4:4 at 0.75 of the limit", 7168, 7168, true, 0x11, "ok"},
+        {"4:4:4 at 0.85 of the limit", 7552, 7552, true, 0x11, "The image of 7552 x 7552 pixels is too large"},
+    };
+    for (const auto& c : cases) {
+        TBitmap out;
+        EXPECT_EQ(Decode("image/jpeg", ScanBomb(c.w, c.h, 2, c.colour, c.luma), out), c.outcome) << c.what;
+        if (c.outcome == "ok") EXPECT_EQ(out.Width(), c.w) << c.what;
+    }
+}
+
+// The pixels of multi-scan files, whose coefficients share the bitmap's rows, are djpeg's to the
+// last bit (the same library, the same defaults): progressive in each sampling, scans of one
+// component each, and a progressive file cut short, whose missing scans make the decoder smooth
+// each band with the two on either side of it.
+TEST(JpegReader, MultiScanPixelsAreDjpegs) {
+    const int w = 701, h = 517;
+    const std::vector<uint8_t> ppm = Encoded(Pattern(w, h, QImage::Format_RGB32), "PPM");
+    const struct { const char* what; std::string cjpeg; size_t keep; } cases[] = {
+        {"progressive 4:2:0", "cjpeg -progressive", 0},
+        {"progressive 4:4:4", "cjpeg -progressive -sample 1x1", 0},
+        {"progressive 4:2:2", "cjpeg -progressive -sample 2x1", 0},
+        {"progressive grey", "cjpeg -progressive -grayscale", 0},
+        {"progressive, cut short", "cjpeg -progressive -sample 1x1", 60000},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> jpeg = ThroughPeer(c.cjpeg + " -outfile {out} {in}", ppm);
+        ASSERT_FALSE(jpeg.empty()) << c.what;
+        if (c.keep > 0) {
+            ASSERT_GT(jpeg.size(), c.keep) << c.what;
+            jpeg.resize(c.keep);
+        }
+        const std::vector<uint8_t> reference = ThroughPeer("djpeg -pnm -outfile {out} {in}", jpeg);
+        ASSERT_FALSE(reference.empty()) << c.what;
+        TBitmap out;
+        ASSERT_EQ(Decode("image/jpeg", jpeg, out), "ok") << c.what;
+        const bool grey = reference[1] == '5';
+        const size_t channels = grey ? 1 : 3, at = reference.size() - size_t{w} * h * channels;
+        int differ = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = reference.data() + at + (size_t{static_cast<size_t>(y)} * w + x) * channels;
+                const uint32_t want = kPixelOpaque | (grey ? p[0] * 0x010101u : uint32_t{p[0]} << 16 | p[1] << 8 | p[2]);
+                differ += out.ScanLine(y)[x] != want;
+            }
+        EXPECT_EQ(differ, 0) << c.what;
     }
 }
 
@@ -190,24 +270,6 @@ long PeakKb() {
     return kb;
 }
 
-// `input` through a real tool's command, `{in}` and `{out}` standing for the files.
-std::vector<uint8_t> ThroughPeer(const std::string& command, const std::vector<uint8_t>& input) {
-    char dir[] = "/tmp/peak-peer-XXXXXX";
-    if (::mkdtemp(dir) == nullptr) return {};
-    const std::string in = std::string(dir) + "/in.ppm", out = std::string(dir) + "/out";
-    std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
-    std::string cmd = command;
-    cmd.replace(cmd.find("{in}"), 4, in);
-    cmd.replace(cmd.find("{out}"), 5, out);
-    std::vector<uint8_t> bytes;
-    if (std::system(cmd.c_str()) == 0) {
-        std::ifstream f(out, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    }
-    std::system(("rm -rf '" + std::string(dir) + "'").c_str());
-    return bytes;
-}
-
 // Each decoder's peak above the memory it started with, measured in a child process of its
 // own, against the picture's own 4 bytes a pixel. The files come from the real tools where Qt
 // writes none (GIF) or not in that form (libjpeg's progressive scripts, both samplings).
@@ -227,11 +289,11 @@ TEST(ImageDecode, ADecodePeaksNearThePicturesOwnSize) {
         {"interlaced PNG", "image/png", ThroughPeer("convert {in} -interlace PNG png:{out}", ppm), 1.2},
         {"BMP", "image/bmp", Encoded(picture, "BMP"), 1.2},
         {"baseline JPEG", "image/jpeg", Encoded(picture, "JPEG"), 1.2},
-        {"progressive JPEG, 4:2:0", "image/jpeg", ThroughPeer("cjpeg -progressive -outfile {out} {in}", ppm), 1.6},
-        {"progressive JPEG, grey", "image/jpeg", ThroughPeer("cjpeg -grayscale -progressive -outfile {out} {in}", ppm), 1.3},
+        {"progressive JPEG, 4:2:0", "image/jpeg", ThroughPeer("cjpeg -progressive -outfile {out} {in}", ppm), 1.2},
+        {"progressive JPEG, grey", "image/jpeg", ThroughPeer("cjpeg -grayscale -progressive -outfile {out} {in}", ppm), 1.2},
         // Every coefficient of three full-size components is kept until the last scan: two bytes
         // a sample, 1.5 pictures, before the first row can be made.
-        {"progressive JPEG, 4:4:4", "image/jpeg", ThroughPeer("cjpeg -progressive -sample 1x1 -outfile {out} {in}", ppm), 2.3},
+        {"progressive JPEG, 4:4:4", "image/jpeg", ThroughPeer("cjpeg -progressive -sample 1x1 -outfile {out} {in}", ppm), 1.6},
         {"PPM", "image/x-portable-pixmap", ppm, 1.2},
         {"plain PGM", "image/x-portable-graymap", ThroughPeer("ppmtopgm {in} | pnmtoplainpnm >{out}", ppm), 1.2},
         {"GIF", "image/gif", ThroughPeer("convert {in} gif:{out}", Encoded(few, "PPM")), 1.2},
@@ -243,6 +305,11 @@ TEST(ImageDecode, ADecodePeaksNearThePicturesOwnSize) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // A child starts with its parent's peak, and with the memory the parent freed still
+            // resident in its heap, where a decoder's buffers would cost nothing new: that memory
+            // is given back first, and the peak set back to what is held then.
+            ::malloc_trim(0);
+            std::ofstream("/proc/self/clear_refs") << "5";
             const long before = PeakKb();
             TBitmap out;
             if (Decode(c.type, c.bytes, out) != "ok" || out.Width() != w) std::_Exit(100);
