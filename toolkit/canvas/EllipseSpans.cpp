@@ -198,9 +198,9 @@ constexpr TCaseForm<RadiiCase, RowRule> kRowRules[] = {
     {"general", TCanvasForms::Plain, [](const RadiiCase&) { return true; }, RowRule::General},
 };
 
-// How a one-pixel outline in a solid pen and its fill are painted. Painters, the definition:
-// each row's fill and the two pieces of its rim as clipped spans through the brush's and the
-// pen's painters. Row stores, for the common figure (a solid outline around a solid fill, in
+// How a figure with a one-pixel outline is painted (a dashed outline is walked after its
+// fill). Painters, the definition: each row's fill and the two pieces of its rim as clipped
+// spans through the brush's and the pen's painters. Row stores, for the common figure (a solid outline around a solid fill, in
 // copy mode, with no one listening): each row's three pieces stored straight into the row in
 // one pass, without a painter call for each one-pixel piece of the rim.
 enum class ThinForm { RowStores, Painters };
