@@ -212,6 +212,15 @@ TEST(FigureForms, FillRectOverWholeRowsFillsWhatRowByRowFills) {
                         },
                         listen);
                 }
+    // A drawing 512 pixels wide has a cache line between its rows: never one run.
+    for (const TRect& r : {TRect{0, 0, 512, 4}, TRect{0, 1, 512, 3}, TRect{0, 0, 511, 4}})
+        ExpectEveryLevelDrawsAsPlain(
+            "512 wide", 512, 4, [&](TBitmap& bmp) { Noise(bmp, 5); },
+            [&](TBitmap& bmp) {
+                bmp.Canvas().Brush.SetColor(TColor(0x00604020));
+                bmp.Canvas().FillRect(r);
+            },
+            TListen::Nobody);
     std::mt19937 rng(77);
     for (int i = 0; i < 200; ++i) {
         const int y0 = static_cast<int>(rng() % (kH + 10)) - 5, y1 = static_cast<int>(rng() % (kH + 10)) - 5;
