@@ -20,6 +20,7 @@ constexpr raster::TCaseForm<FillRectCase, FillRectForm> kFillRectForms[] = {
      FillRectForm::OneRun},
     {"rows", TCanvasForms::Plain, [](const FillRectCase&) { return true; }, FillRectForm::Rows},
 };
+static_assert(raster::PlainFormLast(kFillRectForms));
 
 }  // namespace
 

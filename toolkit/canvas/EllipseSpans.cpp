@@ -197,6 +197,7 @@ constexpr TCaseForm<RadiiCase, RowRule> kRowRules[] = {
      RowRule::Small},
     {"general", TCanvasForms::Plain, [](const RadiiCase&) { return true; }, RowRule::General},
 };
+static_assert(PlainFormLast(kRowRules));
 
 // How a figure with a one-pixel outline is painted (a dashed outline is walked after its
 // fill). Painters, the definition: each row's fill and the two pieces of its rim as clipped
@@ -212,6 +213,7 @@ constexpr TCaseForm<ThinCase, ThinForm> kThinForms[] = {
      [](const ThinCase& c) { return !c.styled && c.copyPen && c.plainBrush && !c.reports; }, ThinForm::RowStores},
     {"painters", TCanvasForms::Plain, [](const ThinCase&) { return true; }, ThinForm::Painters},
 };
+static_assert(PlainFormLast(kThinForms));
 
 void ThinFigureRowStores(TSurface& surf, const TRect& clip, const RoundShape& shape, int64_t y0, int64_t y1,
                          uint32_t inkPx, uint32_t fillPx) {

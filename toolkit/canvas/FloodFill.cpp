@@ -135,6 +135,7 @@ constexpr raster::TCaseForm<FillCase, FinderForm> kFinderForms[] = {
     {"sweeps", TCanvasForms::Baseline, [](const FillCase&) { return true; }, FinderForm::Sweeps},
     {"plain", TCanvasForms::Plain, [](const FillCase&) { return true; }, FinderForm::Plain},
 };
+static_assert(raster::PlainFormLast(kFinderForms));
 
 // How the reached runs are painted. Plain: each run through the brush's painter. Row fills,
 // for a solid brush: each run one fill of the row, without the painter's call and row lookup.
@@ -143,6 +144,7 @@ constexpr raster::TCaseForm<FillCase, PaintForm> kPaintForms[] = {
     {"row-fills", TCanvasForms::Baseline, [](const FillCase& c) { return c.plainBrush; }, PaintForm::RowFills},
     {"brush", TCanvasForms::Plain, [](const FillCase&) { return true; }, PaintForm::Brush},
 };
+static_assert(raster::PlainFormLast(kPaintForms));
 
 }  // namespace
 

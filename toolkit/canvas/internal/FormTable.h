@@ -91,4 +91,14 @@ Form ChooseForm(const TCaseForm<Case, Form> (&forms)[N], const Case& c) {
     return ChooseForm(forms, c, CanvasForms());
 }
 
+// Whether the plain level runs the plain form alone: the last form is the only one that needs
+// nothing. Tables check it where they are defined (static_assert), so that a fast form
+// registered without its level cannot slip past CANVAS_FORMS=plain.
+template <class Case, class Form, size_t N>
+constexpr bool PlainFormLast(const TCaseForm<Case, Form> (&forms)[N]) {
+    for (size_t i = 0; i + 1 < N; ++i)
+        if (forms[i].needs == TCanvasForms::Plain) return false;
+    return forms[N - 1].needs == TCanvasForms::Plain;
+}
+
 }  // namespace raster
