@@ -2,6 +2,7 @@
 // can be left that way (see DecodeRows), so leaving it skips nothing that needs cleaning up.
 #include "platform/clipboard/PngReader.h"
 #include <png.h>
+#include <chrono>
 #include <csetjmp>
 #include <cstring>
 #include "platform/clipboard/OfferStart.h"
@@ -39,13 +40,13 @@ struct Decoder {
 };
 
 enum class Step { Header, Rows };
-enum class Result { Ok, Invalid, TooLarge, Done };
+enum class Result { Ok, Invalid, TooLarge, TooSlow, Done };
 
 // The header (Step::Header: size and transformations) or the rows (Step::Rows, into `s`, which
 // already has the image's size). Only plain values are made here, so a longjmp out of libpng
 // back to the setjmp below leaves nothing behind.
 Result Decode(Decoder& d, Source& src, Step step, TSurface* s, png_uint_32& width, png_uint_32& height,
-              bool& hasAlpha) {
+              bool& hasAlpha, std::chrono::steady_clock::time_point deadline) {
     if (setjmp(png_jmpbuf(d.png))) return Result::Invalid;
     if (step == Step::Header) {
         png_set_read_fn(d.png, &src, ReadFromMemory);
@@ -71,10 +72,13 @@ Result Decode(Decoder& d, Source& src, Step step, TSurface* s, png_uint_32& widt
         return Result::Done;
     }
     // Interlaced files come in seven passes over the same rows; each pass fills in its pixels.
+    // The clock is read every 64 rows of a pass.
     const int passes = png_set_interlace_handling(d.png);
     for (int pass = 0; pass < passes; ++pass)
-        for (png_uint_32 y = 0; y < height; ++y)
+        for (png_uint_32 y = 0; y < height; ++y) {
+            if (y % 64 == 0 && std::chrono::steady_clock::now() > deadline) return Result::TooSlow;
             png_read_row(d.png, reinterpret_cast<png_bytep>(s->ScanLine(static_cast<int>(y))), nullptr);
+        }
     png_read_end(d.png, nullptr);
     return Result::Ok;
 }
@@ -84,7 +88,24 @@ inline uint32_t OverWhite(uint32_t c, uint32_t a) { return (c * a + 255 * (255 -
 
 }  // namespace
 
-void ReadPng(const uint8_t* data, size_t size, TBitmap& out) {
+// The address sanitizer's build runs libpng's callers several times slower (its checks on every
+// row copy): the same files get ten times as long there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kBuildSlowness = 10;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kBuildSlowness = 10;
+#else
+constexpr int kBuildSlowness = 1;
+#endif
+#else
+constexpr int kBuildSlowness = 1;
+#endif
+
+void ReadPng(const uint8_t* data, size_t size, TBitmap& out) { ReadPngWithin(data, size, out, kPngDecodeTime * kBuildSlowness); }
+
+void ReadPngWithin(const uint8_t* data, size_t size, TBitmap& out, std::chrono::milliseconds most) {
+    const auto deadline = std::chrono::steady_clock::now() + most;
     if (data == nullptr || size < 8 || png_sig_cmp(data, 0, 8) != 0) throw EInvalidGraphic();
     Decoder d;
     if (!d.png || !d.info) throw EOutOfResources("Not enough storage is available to process this command");
@@ -92,11 +113,15 @@ void ReadPng(const uint8_t* data, size_t size, TBitmap& out) {
     png_uint_32 width = 0, height = 0;
     bool hasAlpha = false;
     TSurface s;
-    const Result header = Decode(d, src, Step::Header, nullptr, width, height, hasAlpha);
+    const Result header = Decode(d, src, Step::Header, nullptr, width, height, hasAlpha, deadline);
     if (header == Result::TooLarge) throw EOutOfResources(ImageTooLargeMessage(width, height));
     if (header != Result::Done || width == 0 || height == 0) throw EInvalidGraphic();
     s.Resize(static_cast<int>(width), static_cast<int>(height), kPixelOpaque);
-    if (Decode(d, src, Step::Rows, &s, width, height, hasAlpha) != Result::Ok) throw EInvalidGraphic();
+    switch (Decode(d, src, Step::Rows, &s, width, height, hasAlpha, deadline)) {
+        case Result::Ok: break;
+        case Result::TooSlow: throw EOutOfResources(ImageTooLargeMessage(width, height));
+        default: throw EInvalidGraphic();
+    }
     if (hasAlpha) {
         for (int y = 0; y < static_cast<int>(height); ++y) {
             uint32_t* row = s.ScanLine(y);

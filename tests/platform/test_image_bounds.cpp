@@ -19,6 +19,7 @@
 #include <vector>
 #include "platform/clipboard/ImageDecode.h"
 #include "platform/clipboard/JpegReader.h"
+#include "platform/clipboard/PngReader.h"
 #include "toolkit/canvas/Bitmap.h"
 #include "toolkit/canvas/Exceptions.h"
 
@@ -200,6 +201,27 @@ TEST(JpegReader, MultiScanPixelsAreDjpegs) {
                 differ += out.ScanLine(y)[x] != want;
             }
         EXPECT_EQ(differ, 0) << c.what;
+    }
+}
+
+// A PNG whose rows take longer than the time a decode may take is refused with the limit's
+// message, interlaced or not; the time is read as the rows go, so the refusal comes soon after.
+TEST(PngReader, RowsPastTheTimeLimitAreRefused) {
+    const QImage picture = Pattern(1500, 1000, QImage::Format_RGB32);
+    const std::vector<uint8_t> ppm = Encoded(picture, "PPM");
+    for (const char* interlace : {"None", "PNG"}) {
+        const std::vector<uint8_t> png = ThroughPeer(std::string("convert {in} -interlace ") + interlace + " png:{out}", ppm);
+        ASSERT_FALSE(png.empty()) << interlace;
+        TBitmap out;
+        try {
+            ReadPngWithin(png.data(), png.size(), out, std::chrono::milliseconds(0));
+            ADD_FAILURE() << interlace << ": decoded past its time";
+        } catch (const EOutOfResources& e) {
+            EXPECT_EQ(e.Message, "The image of 1500 x 1000 pixels is too large") << interlace;
+        }
+        EXPECT_TRUE(out.Empty()) << interlace;
+        ReadPngWithin(png.data(), png.size(), out, std::chrono::seconds(60));
+        EXPECT_EQ(out.Width(), 1500) << interlace;
     }
 }
 
