@@ -78,7 +78,8 @@ Parse ParseLayout(const uint8_t* d, size_t size, Layout& g) {
             if ((flags & 0x80) && !ReadColours(d, size, at, flags & 7, g.colours)) return Parse::NeedMore;
             if (at >= size) return Parse::NeedMore;
             g.minCodeSize = d[at++];
-            if (g.minCodeSize < 1 || g.minCodeSize > 11) return Parse::Invalid;
+            // Codes below the clear code are colour indices: at most 8 bits.
+            if (g.minCodeSize < 1 || g.minCodeSize > 8) return Parse::Invalid;
             g.dataAt = at;
             return Parse::Ok;
         } else {  // the trailer before any picture, or a block that is no GIF's

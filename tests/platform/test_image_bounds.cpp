@@ -262,6 +262,8 @@ TEST(ImageDecode, GifAndAnyMapHeadersAreAskedFirst) {
         {"image/gif", gif(8192, 8193), "The image of 8192 x 8193 pixels is too large"},
         {"image/gif", gif(40000, 2), "The image of 40000 x 2 pixels is too large"},
         {"image/gif", gif(600, 400), "ok"},
+        // Codes of more than 8 bits below the clear code would be colours past any table.
+        {"image/gif", [&] { auto g = gif(600, 400); g[g.size() - 6] = 10; return g; }(), "invalid"},
         // The header ends before the first picture.
         {"image/gif", [&] { auto g = gif(600, 400); g.resize(15); return g; }(), "invalid"},
         {"image/x-portable-pixmap", text("P6 9000 8000 255\n"), "The image of 9000 x 8000 pixels is too large"},
