@@ -6,9 +6,10 @@
 # as such, announced as small, and after the header of a small PNG), a progressive JPEG of 20,000
 # empty scans, an icon wrapping an 11000 x 11000 PNG, a line of 1 MiB of text pasted into the
 # memo, and an owner that lists text and never sends it, pasted into the memo and into a spin
-# edit (with Ctrl+V, and as the primary selection with the middle button). Each paste must
+# edit (with Ctrl+V, as the primary selection with the middle button, and by the context menu's
+# Paste, also with an owner that never answers). Each paste must
 # leave the program answering within PASTE_MS (2.5 s) and below its memory bound. Text another
-# program offers still arrives in the spin edit.
+# program offers still arrives in the spin edit, by the keys and by the menu.
 # Usage: e2e_paste_hostile.sh BUILD_DIR
 source "$(dirname "$0")/lib.sh"
 build="$(cd "${1:?usage: e2e_paste_hostile.sh BUILD_DIR}" && pwd)"
@@ -71,11 +72,21 @@ offer() {  # offer TYPE FILE: xclip owns the clipboard with FILE as TYPE
 }
 
 # paste WHAT WHERE MAX_MB [busy]: Easel afresh, Ctrl+V over the drawing (WHERE=drawing), in the
-# memo (memo) or a spin edit (spin), or the middle button there (memo-middle, spin-middle);
+# memo (memo) or a spin edit (spin), or the middle button there (memo-middle, spin-middle), or
+# the Paste of the context menu there (memo-menu, spin-menu);
 # fails when it answers later than PASTE_MS or grows more than MAX_MB.
 # With "busy", the cursor over the window must be another one a moment into the paste, and the
 # one it was once the paste is over.
 results=()
+# Whether a window more than Easel's shows (a popup menu) within 2 s.
+menu_shows() {
+  local i
+  for i in $(seq 1 40); do
+    [ "$(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null | wc -l)" -gt 1 ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
 paste() {
   local what=$1 where=$2 max_mb=$3 busy=${4:-}
   e2e_launch "$build" Easel
@@ -90,6 +101,8 @@ paste() {
   local start=$(date +%s%N)
   case $where in
     *-middle) xdotool click 2 ;;
+    # The context menu, and its Paste by its letter once the menu shows.
+    *-menu) xdotool click 3; menu_shows || e2e_fail "$what: no context menu"; xdotool key p ;;
     *) xdotool keydown ctrl keydown v keyup v keyup ctrl ;;
   esac
   local sampler=""
@@ -126,6 +139,8 @@ own silent-text;                              paste "text types, never sent, int
 own silent-text;                              paste "text types, never sent, into a spin edit" spin 64
 own silent-text --primary;                    paste "a selection never sent, middle button in the memo" memo-middle 64
 own silent-text --primary;                    paste "a selection never sent, middle button in a spin edit" spin-middle 64
+own silent-text;                              paste "text types, never sent, the spin edit's menu" spin-menu 64
+own silent-targets;                           paste "no answer at all, the memo's menu" memo-menu 64
 
 # Text another program offers still reaches the spin edit, through the bounded reader: the field
 # after a paste of "77" at its end looks as it does after typing "77" there.
@@ -150,5 +165,14 @@ field="60x24+$((E2E_WX + 905))+$((E2E_WY + 160))"
 [ "$(e2e_diff "$E2E_TMP/typed.png" "$E2E_TMP/untouched.png" "$field")" != 0 ] || e2e_fail "typing 77 changed nothing there"
 [ "$(e2e_diff "$E2E_TMP/pasted.png" "$E2E_TMP/typed.png" "$field")" = 0 ] ||
   e2e_fail "the spin edit after a paste of 77 differs from one where 77 was typed"
+# The same by the context menu's Paste.
+kill "$E2E_APP_PID"; wait "$E2E_APP_PID" 2>/dev/null || true
+e2e_launch "$build" Easel
+offer UTF8_STRING "$E2E_TMP/digits.txt"
+e2e_move 924 172; e2e_move 928 175; xdotool click 1; sleep 0.3
+xdotool key End; xdotool click 3; menu_shows || e2e_fail "no context menu on the spin edit"; xdotool key p
+spin_field "$E2E_TMP/menu_pasted.png"
+[ "$(e2e_diff "$E2E_TMP/menu_pasted.png" "$E2E_TMP/typed.png" "$field")" = 0 ] ||
+  e2e_fail "the spin edit after the menu's paste of 77 differs from one where 77 was typed"
 drop_owner
 echo "e2e_paste_hostile: ${#results[@]} hostile pastes, each answered within $PASTE_MS ms"

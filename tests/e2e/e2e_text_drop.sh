@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Text dragged from another program and dropped in Easel (the drag source is xdnd_source.py, an
+# X client speaking the drag-and-drop protocol; xdotool places the pointer where it drops): a
+# word dropped on the memo goes in; a line of 1 MiB is refused at once (the source is told it was
+# not taken) and the memo's message shows once the drop is over, the program answering within
+# DROP_MS; a text longer than a spin edit holds, dropped there as a move, is refused, so the
+# dragging program keeps it, while a number dropped there goes in.
+# Usage: e2e_text_drop.sh BUILD_DIR
+source "$(dirname "$0")/lib.sh"
+build="$(cd "${1:?usage: e2e_text_drop.sh BUILD_DIR}" && pwd)"
+here="$(cd "$(dirname "$0")" && pwd)"
+[ -x "$build/bin/Easel" ] || e2e_fail "no $build/bin/Easel"
+command -v xclip >/dev/null || e2e_fail "xclip is not installed"
+/usr/bin/python3 -c 'import Xlib' 2>/dev/null || e2e_fail "python3-xlib is not installed"
+DROP_MS=${DROP_MS:-2500}
+
+printf 'hello' >"$E2E_TMP/word.txt"
+printf '77' >"$E2E_TMP/number.txt"
+head -c $((1 << 20)) /dev/zero | tr '\0' 'x' >"$E2E_TMP/mib.txt"
+head -c 40000 /dev/zero | tr '\0' '7' >"$E2E_TMP/digits.txt"
+
+e2e_start_x
+e2e_launch "$build" Easel
+
+settle() { sleep 0.4; }
+# The memo lies at (905, 246) of the client area (107 x 43), a spin edit at (918, 164).
+MEMO=(955 266)
+SPIN=(928 175)
+# drop X Y FILE [move]: the pointer to (X, Y) of the client area, and FILE's text dropped there;
+# sets line to the source's line and DROP_TOOK to the milliseconds until Easel answers again.
+drop() {
+  e2e_move "$1" "$2"; e2e_move $(($1 + 2)) $(($2 + 1)); sleep 0.2
+  local start=$(date +%s%N) answer
+  line=$(/usr/bin/python3 "$here/xdnd_source.py" "$E2E_WIN" "$3" ${4:-})
+  answer=$(/usr/bin/python3 "$here/hostile_owner.py" ping "$E2E_WIN" 60)
+  DROP_TOOK=$(( ($(date +%s%N) - start) / 1000000 ))
+  [ "$answer" != none ] || e2e_fail "Easel did not answer within 60 s of a drop of $3"
+  kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "Easel died at a drop of $3"
+}
+windows() { xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null | wc -l; }
+# The memo's whole text, as Ctrl+A and Ctrl+C in the memo put it on the clipboard.
+memo_text() {
+  e2e_move "${MEMO[@]}"; xdotool click 1; settle
+  xdotool key ctrl+a; xdotool key ctrl+c; settle
+  timeout 5 xclip -selection clipboard -t UTF8_STRING -o 2>/dev/null || true
+}
+
+drop "${MEMO[@]}" "$E2E_TMP/word.txt"
+[[ "$line" == "status 1 finished 1 copy "* ]] || e2e_fail "a word dropped on the memo: $line"
+[ "$(memo_text)" = hello ] || e2e_fail "the word dropped is not in the memo: '$(memo_text)'"
+echo "e2e_text_drop: a word on the memo: taken ($line)"
+
+shown=$(windows)
+drop "${MEMO[@]}" "$E2E_TMP/mib.txt"
+[[ "$line" == "status 1 finished 0 none "* ]] || e2e_fail "a line of 1 MiB dropped on the memo: $line"
+echo "e2e_text_drop: a line of 1 MiB on the memo: refused, Easel answered after $DROP_TOOK ms ($line)"
+[ "$DROP_TOOK" -le "$DROP_MS" ] || e2e_fail "Easel answered only $DROP_TOOK ms after the drop of 1 MiB"
+for i in $(seq 1 50); do [ "$(windows)" -gt "$shown" ] && break; sleep 0.1; done
+[ "$(windows)" -gt "$shown" ] || e2e_fail "no message after the refused drop"
+xdotool key Return; settle
+[ "$(windows)" -eq "$shown" ] || e2e_fail "the message did not close"
+[ "$(memo_text)" = hello ] || e2e_fail "the memo changed at a refused drop"
+
+drop "${SPIN[@]}" "$E2E_TMP/digits.txt" move
+[[ "$line" == "status 1 finished 0 none "* ]] || e2e_fail "40,000 digits moved to a spin edit: $line"
+[ "$(windows)" -eq "$shown" ] || e2e_fail "a window opened at the spin edit's refused drop"
+echo "e2e_text_drop: 40,000 digits moved to a spin edit: refused, Easel answered after $DROP_TOOK ms ($line)"
+drop "${SPIN[@]}" "$E2E_TMP/number.txt"
+[[ "$line" == "status 1 finished 1 copy "* ]] || e2e_fail "a number dropped on a spin edit: $line"
+echo "e2e_text_drop: a number on a spin edit: taken ($line)"

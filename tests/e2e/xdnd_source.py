@@ -1,0 +1,108 @@
+#!/usr/bin/python3
+"""A drag of text from another program, dropped where the pointer is, over the X drag-and-drop
+protocol (version 5) as a desktop program's drag source speaks it.
+
+  xdnd_source.py WINDOW FILE [move]
+
+WINDOW is the top-level window under the pointer (its program must say it takes drops); the
+drag enters it at the pointer, moves there, and drops FILE's text (UTF-8) offered as
+text/plain;charset=utf-8, UTF8_STRING and text/plain, with the copy action (or move). The text
+is sent when the target asks for it, in pieces (INCR) when it is long. Prints one line:
+
+  status ACCEPT finished ACCEPTED ACTION MS
+
+ACCEPT whether the target said it would take the drop while the drag moved, ACCEPTED whether
+it took it in the end, ACTION what it did (copy, move or none), MS the milliseconds from the
+drop until the target said it had finished; 'no-status' or 'no-finish' when it never
+answered within 30 s."""
+import sys
+import time
+from Xlib import X, Xatom, display
+from Xlib.protocol import event
+
+CHUNK = 60000  # within the core protocol's request size
+WAIT = 30.0
+
+
+def main(target_id, path, move):
+    d = display.Display()
+    root = d.screen().root
+    atom = lambda name: d.intern_atom(name)
+    source = root.create_window(0, 0, 1, 1, 0, X.CopyFromParent, event_mask=X.PropertyChangeMask)
+    target = d.create_resource_object('window', target_id)
+    data = open(path, 'rb').read()
+    types = [atom('text/plain;charset=utf-8'), atom('UTF8_STRING'), atom('text/plain')]
+    selection, incr, targets = atom('XdndSelection'), atom('INCR'), atom('TARGETS')
+    action = atom('XdndActionMove' if move else 'XdndActionCopy')
+    source.set_selection_owner(selection, X.CurrentTime)
+
+    def send(kind, words):
+        target.send_event(event.ClientMessage(window=target, client_type=atom(kind), data=(32, words)),
+                          event_mask=0)
+        d.flush()
+
+    pointer = root.query_pointer()
+    send('XdndEnter', [source.id, 5 << 24] + types)
+    send('XdndPosition', [source.id, 0, (pointer.root_x << 16) | pointer.root_y, X.CurrentTime, action])
+
+    transfers = {}  # (requestor, property) -> bytes sent
+
+    def serve(e):
+        if e.target == targets:
+            e.requestor.change_property(e.property, Xatom.ATOM, 32, types + [targets])
+            prop = e.property
+        elif e.target in types and len(data) <= CHUNK:
+            e.requestor.change_property(e.property, e.target, 8, data)
+            prop = e.property
+        elif e.target in types:
+            e.requestor.change_attributes(event_mask=X.PropertyChangeMask)
+            e.requestor.change_property(e.property, incr, 32, [len(data)])
+            transfers[(e.requestor.id, e.property)] = [e.requestor, e.target, 0]
+            prop = e.property
+        else:
+            prop = X.NONE
+        e.requestor.send_event(event.SelectionNotify(time=e.time, requestor=e.requestor, selection=e.selection,
+                                                     target=e.target, property=prop), event_mask=0)
+        d.flush()
+
+    def next_piece(e):
+        t = transfers.get((e.window.id, e.atom))
+        if t is None:
+            return
+        requestor, kind, sent = t
+        piece = data[sent:sent + CHUNK]
+        requestor.change_property(e.atom, kind, 8, piece)
+        d.flush()
+        if piece:
+            t[2] = sent + len(piece)
+        else:
+            del transfers[(e.window.id, e.atom)]
+
+    accept = None
+    dropped = None
+    deadline = time.monotonic() + WAIT
+    while time.monotonic() < deadline:
+        if not d.pending_events():
+            time.sleep(0.002)
+            continue
+        e = d.next_event()
+        if e.type == X.SelectionRequest:
+            serve(e)
+        elif e.type == X.PropertyNotify and e.state == X.PropertyDelete:
+            next_piece(e)
+        elif e.type == X.ClientMessage and e.client_type == atom('XdndStatus') and dropped is None:
+            accept = e.data[1][1] & 1
+            send('XdndDrop', [source.id, 0, X.CurrentTime, 0, 0])
+            dropped = time.monotonic()
+        elif e.type == X.ClientMessage and e.client_type == atom('XdndFinished'):
+            ms = int((time.monotonic() - dropped) * 1000) if dropped else -1
+            accepted = e.data[1][1] & 1
+            done = e.data[1][2]
+            name = 'none' if done == X.NONE else d.get_atom_name(done).replace('XdndAction', '').lower()
+            print('status', accept, 'finished', accepted, name, ms, flush=True)
+            return
+    print('no-status' if accept is None else 'no-finish', flush=True)
+
+
+if __name__ == '__main__':
+    main(int(sys.argv[1], 0), sys.argv[2], len(sys.argv) > 3 and sys.argv[3] == 'move')
