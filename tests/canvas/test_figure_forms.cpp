@@ -1,7 +1,8 @@
 // The forms of the round figures and of FillRect against their plain forms: the rule for a
 // row's ends (64-bit against the general rule), the one-pixel outline with its fill (the row
-// stores against the painters) and FillRect (one run against row by row), over a table of
-// cases and seeded random ones, at each level of forms, pixels and change reports.
+// stores against the painters), an arc's sector (whole spans against pixel by pixel) and
+// FillRect (one run against row by row), over a table of cases and seeded random ones, at each
+// level of forms, pixels and change reports.
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -101,6 +102,10 @@ TEST(FigureForms, The64BitRowRuleFindsTheGeneralRulesEnds) {
 
 enum class Figure { Rectangle, Ellipse, RoundRect };
 
+struct Case4 {
+    int x1, y1, x2, y2;
+};
+
 struct Look {
     const char* name;
     TPenStyle pen;
@@ -134,13 +139,10 @@ void SetLook(TCanvas& c, const Look& look) {
 // One-pixel outlines with their fills: a table of boxes (a pixel, a row, a column, the whole
 // drawing, beyond it, corners crossing) for each figure, look, clip and listener.
 TEST(FigureForms, ThinOutlinesDrawWhatThePaintersDraw) {
-    struct Case {
-        int x1, y1, x2, y2;
-    };
-    const Case boxes[] = {{10, 8, 11, 9},  {0, 0, 2, 2},     {3, 3, 4, 30},   {2, 5, 60, 6},      {0, 0, kW, kH},
+    const Case4 boxes[] = {{10, 8, 11, 9},  {0, 0, 2, 2},     {3, 3, 4, 30},   {2, 5, 60, 6},      {0, 0, kW, kH},
                           {-20, -10, kW + 15, kH + 7}, {50, 40, 7, 3}, {5, 5, 12, 10}, {-40, 20, 30, 90}, {1, 1, 63, 4}};
     int cases = 0;
-    for (const Case& b : boxes)
+    for (const Case4& b : boxes)
         for (const Figure f : {Figure::Rectangle, Figure::Ellipse, Figure::RoundRect})
             for (const Look& look : kLooks)
                 for (const bool clipped : {false, true})
@@ -180,6 +182,52 @@ TEST(FigureForms, RandomOutlinedFiguresDrawWhatThePaintersDraw) {
             },
             listen);
     }
+}
+
+// Arcs of the whole turn (equal rays: every span whole) and of parts of it, thin and wide, solid
+// and dotted, over a table of boxes and rays and seeded random ones.
+TEST(FigureForms, ArcsDrawWhatThePixelByPixelSectorDraws) {
+    struct Rays {
+        int x3, y3, x4, y4;
+    };
+    const Rays rays[] = {{60, 24, 60, 24}, {32, 0, 32, 0}, {33, 47, 65, 71}, {60, 24, 32, 0}, {0, 24, 60, 24},
+                         {32, 0, 60, 30}, {31, 23, 32, 24}};
+    const Case4 boxes[] = {{4, 3, 60, 45}, {-30, -20, 90, 70}, {10, 10, 13, 40}, {20, 20, 21, 21}};
+    int cases = 0;
+    for (const Case4& b : boxes)
+        for (const Rays& r : rays)
+            for (const TPenStyle style : {psSolid, psDot})
+                for (const int width : {1, 5})
+                    for (const TListen listen : {TListen::Nobody, TListen::Changes}) {
+                        const unsigned seed = static_cast<unsigned>(++cases);
+                        ExpectEveryLevelDrawsAsPlain(
+                            "arc case " + std::to_string(cases), kW, kH, [&](TBitmap& bmp) { Noise(bmp, seed); },
+                            [&](TBitmap& bmp) {
+                                TCanvas& c = bmp.Canvas();
+                                c.Pen.SetStyle(style);
+                                c.Pen.SetWidth(width);
+                                c.Pen.SetColor(TColor(0x123456));
+                                if (seed % 3 == 0) c.SetClipRect({7, 5, 51, 37});
+                                c.Arc(b.x1, b.y1, b.x2, b.y2, r.x3, r.y3, r.x4, r.y4);
+                            },
+                            listen);
+                    }
+    for (unsigned seed = 1; seed <= 100; ++seed)
+        ExpectEveryLevelDrawsAsPlain(
+            "arc seed " + std::to_string(seed), kW, kH, [&](TBitmap& bmp) { Noise(bmp, seed); },
+            [&](TBitmap& bmp) {
+                std::mt19937 rng(seed * 5651);
+                TCanvas& c = bmp.Canvas();
+                auto at = [&](int extent) { return static_cast<int>(rng() % (extent + 40)) - 20; };
+                for (int i = 0; i < 4; ++i) {
+                    c.Pen.SetWidth(rng() % 3 == 0 ? 1 + static_cast<int>(rng() % 9) : 1);
+                    c.Pen.SetStyle(rng() % 4 == 0 ? psDash : psSolid);
+                    const int x3 = at(kW), y3 = at(kH);
+                    const bool whole = rng() % 2;
+                    c.Arc(at(kW), at(kH), at(kW), at(kH), x3, y3, whole ? x3 : at(kW), whole ? y3 : at(kH));
+                }
+            },
+            seed % 2 ? TListen::Nobody : TListen::Changes);
 }
 
 // FillRect over whole rows of the drawing (one run) and over the rest (row by row), with each

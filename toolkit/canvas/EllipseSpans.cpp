@@ -118,15 +118,29 @@ void WalkStyledRing(TCanvas& c, const RoundShape& s, const TRect& clip, ChangeBa
     });
 }
 
-// Paints the pixels of [x0, x1) on row y that lie in the sector, as runs.
+// How an arc keeps the pixels of a span that lie in its sector. Pixel by pixel, the
+// definition: each pixel's centre tested against the sector, the runs inside painted. Whole
+// spans, for a sector of the whole turn, which holds every pixel: each span painted as it is.
+enum class SectorForm { WholeSpans, PixelByPixel };
+struct SectorCase {
+    bool full;
+};
+constexpr TCaseForm<SectorCase, SectorForm> kSectorForms[] = {
+    {"whole-spans", TCanvasForms::Baseline, [](const SectorCase& c) { return c.full; }, SectorForm::WholeSpans},
+    {"pixel-by-pixel", TCanvasForms::Plain, [](const SectorCase&) { return true; }, SectorForm::PixelByPixel},
+};
+static_assert(PlainFormLast(kSectorForms));
+
+// Paints the pixels of [x0, x1) on row y that lie in the sector, as runs: all of them when
+// `form` is WholeSpans.
 template <class Painter>
-void SectorSpan(const Painter& p, const TRect& clip, const RoundShape& s, const ArcSector& sector, int64_t y,
-                int64_t x0, int64_t x1) {
+void SectorSpan(const Painter& p, const TRect& clip, const RoundShape& s, const ArcSector& sector, SectorForm form,
+                int64_t y, int64_t x0, int64_t x1) {
     if (y < clip.Top || y >= clip.Bottom) return;
     x0 = std::max<int64_t>(x0, clip.Left);
     x1 = std::min<int64_t>(x1, clip.Right);
     if (x0 >= x1) return;
-    if (sector.Full()) {
+    if (form == SectorForm::WholeSpans) {
         p.Span(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
         return;
     }
@@ -453,6 +467,7 @@ void DrawRoundArc(TCanvas& c, const RoundShape& shape, const ArcSector& sector) 
     ChangeBands bands;
     ChangeBands* const report = c.ReportsChanges() ? &bands : nullptr;
     const BandedPainter<SolidPainter> ink{pixels, report};
+    const SectorForm form = ChooseForm(kSectorForms, SectorCase{sector.Full()});
     RoundShape outer = shape;
 
     if (width == 1 && IsDashedPen(pen)) {
@@ -495,8 +510,8 @@ void DrawRoundArc(TCanvas& c, const RoundShape& shape, const ArcSector& sector) 
             RowWindow w(shape, y0);
             for (int64_t y = y0; y < y1; ++y, w.Next()) {
                 const RingRow r = w.Ring();
-                SectorSpan(ink, clip, shape, sector, y, r.left.x0, r.left.x1);
-                SectorSpan(ink, clip, shape, sector, y, r.right.x0, r.right.x1);
+                SectorSpan(ink, clip, shape, sector, form, y, r.left.x0, r.left.x1);
+                SectorSpan(ink, clip, shape, sector, form, y, r.right.x0, r.right.x1);
             }
         }
     } else {
@@ -515,10 +530,10 @@ void DrawRoundArc(TCanvas& c, const RoundShape& shape, const ArcSector& sector) 
         for (int64_t y = y0; y < y1; ++y) {
             const RowRange o = outer.Row(y), i = inner.Row(y);
             if (i.Empty()) {
-                SectorSpan(collect, clip, shape, sector, y, o.x0, o.x1);
+                SectorSpan(collect, clip, shape, sector, form, y, o.x0, o.x1);
             } else {
-                SectorSpan(collect, clip, shape, sector, y, o.x0, i.x0);
-                SectorSpan(collect, clip, shape, sector, y, i.x1, o.x1);
+                SectorSpan(collect, clip, shape, sector, form, y, o.x0, i.x0);
+                SectorSpan(collect, clip, shape, sector, form, y, i.x1, o.x1);
             }
         }
         if (!sector.Full()) {
