@@ -40,7 +40,8 @@ enum class TEaselGesture {
 // release, or for a chain at the right button's (which ends it). `release` is where the button
 // went up; the figure itself is in the form's marquee or points, which the mouse-up handler
 // clears after the commit.
-using TEaselCommit = void (*)(TfrmEasel& form, TPoint release);
+// A reference, not a pointer: a record cannot be written without one.
+using TEaselCommit = void (&)(TfrmEasel& form, TPoint release);
 
 // The commits, one a method (F_Easel_Commits.cpp).
 namespace easel_commits {
@@ -90,14 +91,8 @@ constexpr bool InItemOrder() {
         if (static_cast<size_t>(kEaselMethods[i].method) != i) return false;
     return true;
 }
-constexpr bool EachCommits() {
-    for (const TEaselMethodRecord& r : kEaselMethods)
-        if (r.commit == nullptr) return false;
-    return true;
-}
 }  // namespace easel_methods_detail
 static_assert(easel_methods_detail::InItemOrder(), "one record a method, in the order of the items");
-static_assert(easel_methods_detail::EachCommits(), "every method commits something");
 static_assert(kEaselMethodCount == dmMethodCount, "one record a method: a method added to TEaselMethod needs its record");
 
 // The record of item m; none (nothing happens) for an item outside the table.
