@@ -77,6 +77,10 @@ void MirrorBitmap(TBitmap& bitmap) {
             for (int r = 0; r < h; ++r) {
                 uint32_t* row = source.ScanLine(r);
                 const int half = w / 2;
+                // Four vectors from each end a turn: the loop of one from each end ran at 0.73
+                // or 0.80 x memcpy by where the linker put it, the same instructions on the same
+                // line boundaries; unrolled it ran 0.70-0.73 at four places 64 bytes apart.
+#pragma GCC unroll 4
                 for (int c = 0; c < half; ++c) {
                     const uint32_t t = row[c];
                     row[c] = row[w - 1 - c];
