@@ -78,6 +78,10 @@ void KeyedRowSse2(uint32_t* __restrict d, const uint32_t* __restrict s, int coun
     key &= 0x00FFFFFFu;
     const __m128i want = _mm_set1_epi32(static_cast<int>(key << 8));
     for (; count >= 16; d += 16, s += 16, count -= 16) {
+        // The source a kilobyte ahead asked for now: the processor's own prefetch fell behind
+        // this loop (blocky picture 1.14-1.17 x memcpy without, 1.04-1.07 with; the distance
+        // from 512 bytes to 4 KB made no difference).
+        _mm_prefetch(reinterpret_cast<const char*>(s + 256), _MM_HINT_T0);
         __m128i p[4], k[4];
         for (int j = 0; j < 4; ++j) {
             p[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * j));
