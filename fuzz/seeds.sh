@@ -5,8 +5,8 @@
 # fuzz_bmp: the bitmap test files. fuzz_clipboard_image: each input has the byte that picks its
 # offered type in front (see fuzz_clipboard_image.cpp): bitmaps; PNG in every colour type,
 # 16-bit, with transparency and interlaced; GIF still, interlaced, transparent and animated;
-# JPEG baseline, progressive, in a scan script of its own, arithmetic-coded, with restart
-# markers, grey and in several samplings (libjpeg's cjpeg); icons holding a bitmap and one
+# JPEG baseline, progressive (also 4:4:4, and cut short), in a scan script of its own,
+# arithmetic-coded, with restart markers, grey and in several samplings (libjpeg's cjpeg); icons holding a bitmap and one
 # holding a PNG; the any-maps of every kind. fuzz_save_name: a few names.
 # Needs ImageMagick (convert) and cjpeg; without them only the bitmap seeds are written.
 set -euo pipefail
@@ -83,6 +83,10 @@ jpeg -restart 1 && offer jpeg "$work/t.jpg" jpeg-restart
 jpeg -sample 1x1 && offer jpeg "$work/t.jpg" jpeg-444
 jpeg -sample 2x1 && offer jpeg "$work/t.jpg" jpeg-422
 jpeg -grayscale -progressive && offer jpeg "$work/t.jpg" jpeg-gray-progressive
+# 4:4:4 progressive: coefficients past what the bitmap's rows hold go to a block of their own;
+# cut short, the decoder smooths each band with its neighbours (JpegCoefficients.h).
+jpeg -progressive -sample 1x1 && offer jpeg "$work/t.jpg" jpeg-progressive-444 &&
+  head -c $(( $(wc -c <"$work/t.jpg") / 2 )) "$work/t.jpg" >"$work/cut.jpg" && offer jpeg "$work/cut.jpg" jpeg-progressive-cut
 jpeg -optimize -quality 30 && offer jpeg "$work/t.jpg" jpeg-optimized
 
 # Icons: ImageMagick's (bitmaps inside), and one whose single entry is a PNG.
