@@ -18,6 +18,7 @@ uint32_t Le16(const uint8_t* p) { return uint32_t{p[0]} | uint32_t{p[1]} << 8; }
 struct Layout {
     uint32_t screenWidth = 0, screenHeight = 0;
     std::array<uint32_t, 256> colours{};  // the picture's own table, or the file's
+    uint32_t background = kWhite;         // where the picture does not cover the screen
     uint32_t left = 0, top = 0, width = 0, height = 0;
     bool interlaced = false;
     int transparent = -1;  // the colour index shown as transparent, from the control extension
@@ -25,11 +26,12 @@ struct Layout {
     size_t dataAt = 0;  // the first data sub-block
 };
 
-// A colour table of 2^(bits+1) entries at `at`, as opaque pixels; entries past it are black.
+// A colour table of 2^(bits+1) entries at `at`, as opaque pixels; entries past it are white, as
+// Qt's reader showed them (transparent, over white).
 bool ReadColours(const uint8_t* d, size_t size, size_t& at, int bits, std::array<uint32_t, 256>& colours) {
     const size_t n = size_t{2} << bits;
     if (size - at < 3 * n) return false;
-    colours.fill(kPixelOpaque);
+    colours.fill(kWhite);
     for (size_t i = 0; i < n; ++i, at += 3)
         colours[i] = kPixelOpaque | uint32_t{d[at]} << 16 | uint32_t{d[at + 1]} << 8 | d[at + 2];
     return true;
@@ -58,6 +60,8 @@ Parse ParseLayout(const uint8_t* d, size_t size, Layout& g) {
     size_t at = 13;
     if ((d[10] & 0x80) && !ReadColours(d, size, at, d[10] & 7, g.colours)) return Parse::NeedMore;
     if (!(d[10] & 0x80)) g.colours.fill(kPixelOpaque);
+    // The screen's background colour, from the file's table; white without one.
+    if (d[10] & 0x80) g.background = g.colours[d[11]];
     for (;;) {
         if (at >= size) return Parse::NeedMore;
         const uint8_t block = d[at++];
@@ -77,6 +81,8 @@ Parse ParseLayout(const uint8_t* d, size_t size, Layout& g) {
             at += 9;
             if ((flags & 0x80) && !ReadColours(d, size, at, flags & 7, g.colours)) return Parse::NeedMore;
             if (at >= size) return Parse::NeedMore;
+            // A picture with a transparent colour shows white where it does not cover.
+            if (g.transparent >= 0) g.background = kWhite;
             g.minCodeSize = d[at++];
             // Codes below the clear code are colour indices: at most 8 bits.
             if (g.minCodeSize < 1 || g.minCodeSize > 8) return Parse::Invalid;
@@ -211,7 +217,7 @@ void ReadGif(const uint8_t* data, size_t size, TBitmap& out) {
     if (ParseLayout(data, size, g) != Parse::Ok) throw EInvalidGraphic();
     if (g.screenWidth == 0 || g.screenHeight == 0) throw EInvalidGraphic();
     TSurface s;
-    s.Resize(static_cast<int>(g.screenWidth), static_cast<int>(g.screenHeight), kWhite);
+    s.Resize(static_cast<int>(g.screenWidth), static_cast<int>(g.screenHeight), g.background);
     PixelSink sink(s, g);
     // A file cut short inside the picture's data is refused, as Qt's reader did.
     if (g.width > 0 && g.height > 0 && !DecodeLzw(data, size, g, sink)) throw EInvalidGraphic();

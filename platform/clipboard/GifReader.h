@@ -10,8 +10,9 @@ class TBitmap;
 struct TOfferStart;
 
 // Decodes the first picture of a GIF into `out` (pf32bit, opaque). Pixels the picture does not
-// cover, and those of its transparent colour, are white, as are those after an end code that
-// comes early.
+// cover (and those after an end code that comes early) take the screen's background colour, or
+// white when the picture has a transparent colour or the file no colour table; pixels of the
+// transparent colour, and of colours past the table, are white.
 // Errors: EOutOfResources ("The image of W x H pixels is too large") past the limit;
 // "Bitmap image is not valid" (EInvalidGraphic) for a damaged header, no picture, or a file that
 // ends inside the picture's data.

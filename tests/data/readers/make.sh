@@ -21,13 +21,13 @@ convert -size 40x30 xc:'#336699' "$w/screen.png"
 convert "$w/pal.png" -repage 40x30+9+7 framed.gif
 convert "$w/pal.png" GIF87:old87.gif
 convert "$w/photo.ppm" -colors 2 twocolour.gif
-convert -size 160x120 xc: +noise Random -colors 256 noise.gif
+convert -seed 1 -size 160x120 xc: +noise Random -colors 256 noise.gif
 head -c 700 noise.gif >cut-short.gif
 pnmquant 64 "$w/photo.ppm" 2>/dev/null | ppmtogif -interlace >netpbm.gif 2>/dev/null
 
 # The any-maps: each magic number in netpbm's plain and raw forms, odd widths for the bits,
 # a largest value of 15 and one of 65535, and comments in the header.
-ppmtopgm "$w/photo.ppm" | pamditherbw 2>/dev/null | pamtopnm >bits-raw.pbm
+ppmtopgm "$w/photo.ppm" | pamditherbw -randomseed=1 2>/dev/null | pamtopnm >bits-raw.pbm
 pnmtoplainpnm bits-raw.pbm >bits-plain.pbm
 ppmtopgm "$w/photo.ppm" >grey-raw.pgm
 pnmtoplainpnm grey-raw.pgm >grey-plain.pgm
@@ -46,3 +46,44 @@ convert -size 37x23 gradient:red-blue -depth 16 ramp-16bit.ppm
 pnmdepth 1000 colour-raw.ppm >colour-max1000.ppm
 pnmtoplainpnm ramp-16bit.ppm >ramp-16bit-plain.ppm
 pnmtoplainpnm ramp-16bit.pgm >ramp-16bit-plain.pgm
+
+# GIF structures the tools do not write, by hand: a picture reaching past its screen, colours
+# past a table of two, and a transparent colour beside a background colour.
+python3 - <<'PY'
+import struct
+def lzw(indices):
+    # Codes of 3 bits, the table cleared before it would grow.
+    clear, end, width = 4, 5, 3
+    codes, n = [clear], 0
+    for i in indices:
+        codes.append(i)
+        n += 1
+        if n == 1:
+            codes.append(clear)
+            n = 0
+    codes.append(end)
+    out, acc, bits = bytearray(), 0, 0
+    for c in codes:
+        acc |= c << bits
+        bits += width
+        while bits >= 8:
+            out.append(acc & 255)
+            acc >>= 8
+            bits -= 8
+    if bits:
+        out.append(acc & 255)
+    blocks = b''.join(bytes([len(out[i:i + 255])]) + out[i:i + 255] for i in range(0, len(out), 255))
+    return bytes([2]) + blocks + b'\0'
+def gif(name, screen, table, frame, transparent=None, background=0):
+    x, y, w, h = frame
+    d = b'GIF89a' + struct.pack('<HH', *screen) + bytes([0x80 | ((len(table) - 1).bit_length() - 1), background, 0])
+    d += b''.join(bytes(c) for c in table)
+    if transparent is not None:
+        d += b'\x21\xf9\x04\x01\x00\x00' + bytes([transparent]) + b'\x00'
+    d += b'\x2c' + struct.pack('<HHHH', x, y, w, h) + b'\0' + lzw([(i + j) % 4 for j in range(h) for i in range(w)]) + b'\x3b'
+    open(name, 'wb').write(d)
+four = [(255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 0)]
+gif('beyond-screen.gif', (10, 5), four, (4, 2, 8, 6), background=1)
+gif('past-table.gif', (8, 6), four[:2], (0, 0, 8, 6))
+gif('transparent-bg.gif', (12, 9), four, (2, 1, 8, 6), transparent=1, background=2)
+PY
