@@ -83,6 +83,18 @@ QRegion RegionOf(std::span<const TRect> boxes) {
     return region;
 }
 
+// The smallest rectangle holding every box (boxes not empty).
+TRect BoundsOf(std::span<const TRect> boxes) {
+    TRect b = boxes.front();
+    for (const TRect& r : boxes.subspan(1)) {
+        b.Left = std::min(b.Left, r.Left);
+        b.Top = std::min(b.Top, r.Top);
+        b.Right = std::max(b.Right, r.Right);
+        b.Bottom = std::max(b.Bottom, r.Bottom);
+    }
+    return b;
+}
+
 // Where the direct route writes: the window's backing store and the control's place in it.
 struct TDirectTarget {
     QWidget* window = nullptr;
@@ -108,14 +120,22 @@ bool DirectRouteHolds(QWidget* w, TDirectTarget& t) {
     return true;
 }
 
-// Copies `boxes` of the surface into the backing store and flushes `region`, which holds them.
+// Copies `boxes` of the surface into the backing store and sends them to the window.
 // Returns false, having changed nothing on the screen, when the direct route does not hold.
 // The platform's part of the conditions is checked by the caller.
-bool PresentDirectly(TScreenCanvas& s, std::span<const TRect> boxes, const QRegion& region) {
+//
+// Qt is told of one rectangle, the boxes' bounds: opening the backing store for it clears
+// nothing on these platforms, and flushing it from an image that is up to date everywhere
+// shows the same as flushing the boxes. Only what goes to an X server is sent box by box,
+// joined where a request costs more than the pixels it saves (`sendBoxes`, worked out only
+// then).
+bool PresentDirectly(TScreenCanvas& s, std::span<const TRect> boxes, bool sendsBoxes, std::vector<TRect>& sendBoxes) {
     TDirectTarget t;
     QWidget* w = s.Widget();
     if (!DirectRouteHolds(w, t)) return false;
-    const QRegion onWindow = region.translated(t.at);
+    const TRect bounds = IntersectRect(BoundsOf(boxes), {0, 0, w->width(), w->height()});
+    if (IsRectEmpty(bounds)) return true;
+    const QRegion onWindow(ToQRect(bounds).translated(t.at));
     t.store->beginPaint(onWindow);
     QPaintDevice* device = t.store->paintDevice();
     auto* image = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
@@ -123,22 +143,35 @@ bool PresentDirectly(TScreenCanvas& s, std::span<const TRect> boxes, const QRegi
     const bool fits = image && TakesSurfaceRows(*image) && image->rect().contains(QRect(t.at, w->size()));
     if (fits) {
         const TSurface& surface = s.Surface();
-        const TRect bounds = IntersectRect(surface.Bounds(), {0, 0, w->width(), w->height()});
+        const TRect within = IntersectRect(surface.Bounds(), bounds);
         const qsizetype toStride = image->bytesPerLine(), fromStride = static_cast<qsizetype>(surface.StrideBytes());
         uchar* const to = image->bits() + t.at.y() * toStride + static_cast<qsizetype>(t.at.x()) * 4;
         for (const TRect& r : boxes) {
-            const TRect c = IntersectRect(r, bounds);
+            const TRect c = IntersectRect(r, within);
             if (IsRectEmpty(c)) continue;
             CopyPixelRows(reinterpret_cast<const uchar*>(surface.ScanLine(c.Top) + c.Left), fromStride,
                           to + c.Top * toStride + static_cast<qsizetype>(c.Left) * 4, toStride, c.Width(), c.Height());
         }
     }
     t.store->endPaint();
-    // On X the part goes straight from the image through shared memory where that holds,
-    // without the round trip Qt's flush makes before its next write (XShmRoute.h).
-    if (fits && !SendThroughSharedMemory(t.window->windowHandle(), *image, onWindow))
+    if (!fits) return false;
+    if (!sendsBoxes) {
         t.store->flush(onWindow, t.window->windowHandle());
-    return fits;
+        return true;
+    }
+    // On X the boxes go straight from the image through shared memory where that holds,
+    // without the round trip Qt's flush makes before its next write (XShmRoute.h).
+    // In the window's coordinates, within the control.
+    const size_t joined = JoinNeighbours(boxes, kSendCost, sendBoxes).size();
+    size_t count = 0;
+    for (size_t i = 0; i < joined; ++i) {
+        const TRect r = IntersectRect(sendBoxes[i], bounds);
+        if (!IsRectEmpty(r)) sendBoxes[count++] = {r.Left + t.at.x(), r.Top + t.at.y(), r.Right + t.at.x(), r.Bottom + t.at.y()};
+    }
+    const std::span<const TRect> sent(sendBoxes.data(), count);
+    if (!SendThroughSharedMemory(t.window->windowHandle(), *image, sent))
+        t.store->flush(RegionOf(sent), t.window->windowHandle());
+    return true;
 }
 
 }  // namespace
@@ -193,10 +226,9 @@ void TScreen::PresentOne(TScreenCanvas& s) {
     // it saves requests to the window system.
     const std::span<const TRect> copied = JoinNeighbours(s.pending_, kCopyCost, copyBoxes_);
     s.pending_.clear();
-    const QRegion region = RegionOf(JoinNeighbours(copied, kSendCost, sendBoxes_));
     // A platform paint due on the control has to run first: Qt's paint does that.
-    if (!PlatformKeepsOneImage() || !s.invalid_.isEmpty() || !PresentDirectly(s, copied, region))
-        s.Widget()->update(region);
+    if (PlatformKeepsOneImage() && s.invalid_.isEmpty() && PresentDirectly(s, copied, sendsBoxes_, sendBoxes_)) return;
+    s.Widget()->update(RegionOf(JoinNeighbours(copied, kSendCost, sendBoxes_)));
 }
 
 // The platforms whose backing store is one image that stays the program's between flushes:
@@ -206,7 +238,8 @@ bool TScreen::PlatformKeepsOneImage() {
     if (!platformOf_ || platformOf_ != qGuiApp) {
         platformOf_ = qGuiApp;
         const QString name = QGuiApplication::platformName();
-        keepsOneImage_ = name == QLatin1String("xcb") || name == QLatin1String("offscreen");
+        sendsBoxes_ = name == QLatin1String("xcb");
+        keepsOneImage_ = sendsBoxes_ || name == QLatin1String("offscreen");
     }
     return keepsOneImage_;
 }

@@ -138,6 +138,7 @@ private:
     QPointer<QAbstractEventDispatcher> watchedDispatcher_;
     QPointer<QGuiApplication> platformOf_;   // the application keepsOneImage_ was found for
     bool keepsOneImage_ = false;
+    bool sendsBoxes_ = false;   // the window system puts each rectangle flushed (X): not the bounds
     // Kept between presentations so that a step allocates nothing.
     std::vector<TRect> merged_, copyBoxes_, sendBoxes_;
 };

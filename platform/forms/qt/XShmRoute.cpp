@@ -130,10 +130,13 @@ bool MakeRoom(xcb_connection_t* c, TStaging& s, size_t bytes) {
 
 }  // namespace
 
-bool SendThroughSharedMemory(QWindow* window, const QImage& image, const QRegion& part) {
-    if (!window || part.isEmpty()) return false;
+bool SendThroughSharedMemory(QWindow* window, const QImage& image, std::span<const TRect> part) {
+    if (!window || part.empty()) return false;
     if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied) return false;
-    if (image.devicePixelRatio() != 1.0 || !image.rect().contains(part.boundingRect())) return false;
+    if (image.devicePixelRatio() != 1.0) return false;
+    const TRect within{0, 0, image.width(), image.height()};
+    for (const TRect& r : part)
+        if (IsRectEmpty(r) || IntersectRect(r, within) != r) return false;
     xcb_connection_t* c = UsableConnection();
     if (!c) return false;
     if (xcb_connection_has_error(c)) {
@@ -143,7 +146,7 @@ bool SendThroughSharedMemory(QWindow* window, const QImage& image, const QRegion
     const auto id = static_cast<xcb_window_t>(window->winId());
     if (!WindowTakesPuts(c, id)) return false;
     size_t bytes = 0;
-    for (const QRect& r : part) bytes += size_t(r.width()) * size_t(r.height()) * 4;
+    for (const TRect& r : part) bytes += size_t(r.Width()) * size_t(r.Height()) * 4;
     TStaging& s = route.staging[route.next];
     WaitUntilRead(c, s);
     if (!MakeRoom(c, s, bytes)) {
@@ -153,16 +156,16 @@ bool SendThroughSharedMemory(QWindow* window, const QImage& image, const QRegion
     route.next ^= 1;
     // Each rectangle's rows one after another in the staging image, and one put for each.
     size_t offset = 0;
-    for (const QRect& r : part) {
-        const qsizetype rowBytes = qsizetype(r.width()) * 4;
-        CopyPixelRows(image.constScanLine(r.top()) + qsizetype(r.left()) * 4, image.bytesPerLine(), s.memory + offset,
-                      rowBytes, r.width(), r.height());
-        const auto w = uint16_t(r.width()), h = uint16_t(r.height());
-        s.lastPut = xcb_shm_put_image(c, id, route.gc, w, h, 0, 0, w, h, int16_t(r.left()), int16_t(r.top()), 24,
+    for (const TRect& r : part) {
+        const qsizetype rowBytes = qsizetype(r.Width()) * 4;
+        CopyPixelRows(image.constScanLine(r.Top) + qsizetype(r.Left) * 4, image.bytesPerLine(), s.memory + offset,
+                      rowBytes, r.Width(), r.Height());
+        const auto w = uint16_t(r.Width()), h = uint16_t(r.Height());
+        s.lastPut = xcb_shm_put_image(c, id, route.gc, w, h, 0, 0, w, h, int16_t(r.Left), int16_t(r.Top), 24,
                                       XCB_IMAGE_FORMAT_Z_PIXMAP, 0, s.segment, uint32_t(offset))
                         .sequence;
         s.unread = true;
-        offset += size_t(rowBytes) * r.height();
+        offset += size_t(rowBytes) * size_t(r.Height());
     }
     xcb_flush(c);
     return true;

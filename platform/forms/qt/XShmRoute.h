@@ -15,14 +15,16 @@
 // first, so an expose or a later flush of Qt's sends the same pixels.
 #pragma once
 #include <QImage>
-#include <QRegion>
+#include <span>
+#include "toolkit/canvas/Types.h"
 
 class QWindow;
 
-// Sends `part` (window coordinates, within the image) of `image`, the backing-store image of
+// Sends the rectangles `part` (window coordinates, within the image, each non-empty; one put
+// for each) of `image`, the backing-store image of
 // `window`, to the window on the screen. Returns false, having sent nothing, where the route
 // does not hold: not the X platform, no shared memory with the server (a remote display), a
 // window whose depth is not 24 bits, an image not in a 32-bit RGB layout, a connection in
 // error. The caller then flushes through Qt.
-bool SendThroughSharedMemory(QWindow* window, const QImage& image, const QRegion& part);
+bool SendThroughSharedMemory(QWindow* window, const QImage& image, std::span<const TRect> part);
 
