@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
-// Last: its macros (Bool, Status ...) would clash with names of the headers above.
-#include <X11/Xlib.h>
+#include <xcb/xcb.h>
+#include <cstdlib>
 
 void TApplication::UpdateScreen() {
     TScreen::Instance().Present();
@@ -14,16 +14,18 @@ void TApplication::UpdateScreen() {
     // An update asked for while the queue ran is painted now too.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     // On an X display: a round trip on the connection Qt draws through, which sends what is
-    // still buffered and returns once the server has handled all of it.
+    // still buffered (with the round trip's request, in one write) and returns once the server
+    // has handled all of it. Qt and the screen send everything through this connection; the
+    // few calls made through its Xlib display wait for their replies, so nothing waits there.
     // Looked up once for each application object.
     static QPointer<QGuiApplication> lookedUp;
-    static Display* display = nullptr;
+    static xcb_connection_t* connection = nullptr;
     if (!lookedUp || lookedUp != qGuiApp) {
         lookedUp = qGuiApp;
         auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        display = x11 ? x11->display() : nullptr;
+        connection = x11 ? x11->connection() : nullptr;
     }
-    if (display) XSync(display, False);
+    if (connection) std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
 void TApplication::HandlersDone() noexcept { TScreen::Instance().Present(); }
@@ -31,4 +33,6 @@ void TApplication::HandlersDone() noexcept { TScreen::Instance().Present(); }
 void TApplication::ProcessMessages() {
     TScreen::Instance().Present();
     QApplication::processEvents();
+    // The loop did not wait, so what was presented has not been handed over yet.
+    TScreen::Instance().Send();
 }

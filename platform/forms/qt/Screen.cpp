@@ -244,6 +244,8 @@ bool TScreen::PlatformKeepsOneImage() {
     return keepsOneImage_;
 }
 
+void TScreen::Send() { SendQueuedPuts(); }
+
 void TScreen::Forget(TScreenCanvas& s) {
     if (!s.waiting_) return;
     waiting_.erase(std::remove(waiting_.begin(), waiting_.end(), &s), waiting_.end());
@@ -270,7 +272,10 @@ void TScreen::PresentBeforeTheLoopWaits() {
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     if (!dispatcher || dispatcher == watchedDispatcher_) return;
     watchedDispatcher_ = dispatcher;
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] { Present(); });
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] {
+        Present();
+        Send();
+    });
 }
 
 void TScreen::Invalidate(TScreenCanvas& s, const QRegion& part) {

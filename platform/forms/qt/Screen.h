@@ -95,6 +95,10 @@ public:
     // Presents everything waiting, of every control, now; while a widget of ours is being
     // painted, at the event loop's next turn.
     void Present();
+    // Hands what was presented to the window system now. On X the direct route's requests
+    // wait in the connection's buffer until then, the event loop is about to wait, or another
+    // request goes out, whichever comes first (XShmRoute.h).
+    void Send();
     // Drops what waits for `s`, which is going away.
     void Forget(TScreenCanvas& s);
 

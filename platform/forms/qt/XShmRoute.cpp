@@ -34,6 +34,7 @@ struct TRoute {
     xcb_gcontext_t gc = 0;
     TStaging staging[2];
     int next = 0;   // the staging image the next send writes
+    bool queued = false;   // puts not yet written to the connection
     // Windows looked at (each asks the server its depth once) and whether they take the puts.
     std::vector<std::pair<xcb_window_t, bool>> windows;
 };
@@ -167,6 +168,12 @@ bool SendThroughSharedMemory(QWindow* window, const QImage& image, std::span<con
         s.unread = true;
         offset += size_t(rowBytes) * size_t(r.Height());
     }
-    xcb_flush(c);
+    route.queued = true;
     return true;
+}
+
+void SendQueuedPuts() {
+    if (!route.queued) return;
+    route.queued = false;
+    if (route.app == qGuiApp && route.usable) xcb_flush(route.connection);
 }

@@ -6,7 +6,9 @@
 // and a graphics context for the puts. A rubber-band step would pay that round trip and those
 // requests each pointer move. Here the part goes from the backing-store image, already up to
 // date, through a shared staging image of ours: one shared-memory PutImage per rectangle and
-// nothing else. The staging image is written again only once the server has handled the puts
+// nothing else. The puts are not written to the connection at once: they go with the next
+// request that is (a round trip's), or when the event loop is about to wait (SendQueuedPuts),
+// so that a step costs the server one wake-up, not two. The staging image is written again only once the server has handled the puts
 // that read it, which is known from any later answer the connection has read (the replies and
 // events Qt reads anyway carry the server's sequence number); only when none has come yet is
 // there a round trip. Two staging images take turns, so that the answer is usually in by then.
@@ -28,3 +30,5 @@ class QWindow;
 // error. The caller then flushes through Qt.
 bool SendThroughSharedMemory(QWindow* window, const QImage& image, std::span<const TRect> part);
 
+// Writes the puts queued on the connection, if any, to the server now.
+void SendQueuedPuts();
