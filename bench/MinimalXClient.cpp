@@ -57,14 +57,18 @@ void TMinimalXClient::RoundTrip() {
 }
 
 void TMinimalXClient::Step(std::span<const TRect> rects, bool roundTrip) {
+    // Each rectangle's pixels one after another, the rows of each packed: the server reads, and
+    // the processors' caches pass between client and server, only the lines of the change.
+    size_t offset = 0;
     for (const TRect& r : rects) {
-        for (int y = r.Top; y < r.Bottom; ++y) {
-            uint32_t* row = pixels_ + size_t(y) * size_t(width_);
-            for (int x = r.Left; x < r.Right; ++x) row[x] ^= 0x00FFFFFFu;
-        }
-        xcb_shm_put_image(c_, window_, gc_, uint16_t(width_), uint16_t(height_), int16_t(r.Left), int16_t(r.Top),
-                          uint16_t(r.Width()), uint16_t(r.Height()), int16_t(r.Left), int16_t(r.Top), 24,
-                          XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
+        uint32_t* p = pixels_ + offset;
+        const size_t count = size_t(r.Width()) * size_t(r.Height());
+        if (offset + count > size_t(width_) * size_t(height_)) break;   // more than the window holds
+        for (size_t i = 0; i < count; ++i) p[i] ^= 0x00FFFFFFu;
+        const auto w = uint16_t(r.Width()), h = uint16_t(r.Height());
+        xcb_shm_put_image(c_, window_, gc_, w, h, 0, 0, w, h, int16_t(r.Left), int16_t(r.Top), 24,
+                          XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, uint32_t(offset * 4));
+        offset += count;
     }
     Idle(roundTrip);
 }

@@ -1,6 +1,8 @@
 // The least an X client can do to show a step: a window of its own on the same display, an
 // image in a shared segment the server has attached, and per step the changed pixels written
-// into that image and one shared-memory PutImage for each changed rectangle, then either a
+// into that image, each rectangle's rows packed one after another (as the screen's own route
+// sends them: the server and the caches move only the change), and one shared-memory
+// PutImage for each changed rectangle, then either a
 // round trip (a GetInputFocus answered, as XSync does) or only the send. The figure the screen
 // steps are held against: what a step costs X itself, with nothing of a toolkit around it.
 #pragma once

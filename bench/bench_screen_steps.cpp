@@ -286,6 +286,10 @@ BENCHMARK(BM_Screen_ElasticSegmentStep)->ArgsProduct({{0, 1}, {0, 1}})->Unit(ben
 //                         third quartile of the rounds beside it (suite/client_lo, _hi);
 //   suite_server_us, client_server_us
 //                         the X server's part of suite_us and client_us.
+// Both sides' steps end the same way: their requests written with the round trip's, in one
+// write (the suite's puts wait in Qt's connection until its round trip, XShmRoute.h). Where the
+// scheduler places client and server weighs more than either's work, so the script pins both
+// (by default together on one processor; SCREEN_CPUS chooses).
 // What each step sends is seen with a protocol tracer (SCREEN_TRACE in screen_steps_xvfb.sh).
 // Only under the X platform with the server's process named (bench/screen_steps_xvfb.sh).
 
