@@ -204,6 +204,28 @@ TEST(JpegReader, MultiScanPixelsAreDjpegs) {
     }
 }
 
+// The same picture written progressive and sequential by the same encoder holds the same
+// coefficients, so it decodes to the same pixels: for the kinds djpeg cannot check, CMYK (four
+// components) and samplings whose bands differ in height and width.
+TEST(JpegReader, ProgressiveFilesDecodeAsTheirSequentialTwins) {
+    const std::vector<uint8_t> ppm = Encoded(Pattern(333, 211, QImage::Format_RGB32), "PPM");
+    for (const std::string options : {"-colorspace CMYK", "-sampling-factor 4x1", "-sampling-factor 1x2",
+                                      "-sampling-factor 2x2 -quality 98"}) {
+        const std::vector<uint8_t> progressive = ThroughPeer("convert {in} " + options + " -interlace JPEG jpg:{out}", ppm);
+        const std::vector<uint8_t> sequential = ThroughPeer("convert {in} " + options + " -interlace none jpg:{out}", ppm);
+        ASSERT_FALSE(progressive.empty() || sequential.empty()) << options;
+        ASSERT_NE(progressive, sequential) << options;
+        TBitmap a, b;
+        ASSERT_EQ(Decode("image/jpeg", progressive, a), "ok") << options;
+        ASSERT_EQ(Decode("image/jpeg", sequential, b), "ok") << options;
+        ASSERT_EQ(a.Width(), 333);
+        int differ = 0;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x) differ += a.ScanLine(y)[x] != b.ScanLine(y)[x];
+        EXPECT_EQ(differ, 0) << options;
+    }
+}
+
 // A PNG whose rows take longer than the time a decode may take is refused with the limit's
 // message, interlaced or not; the time is read as the rows go, so the refusal comes soon after.
 TEST(PngReader, RowsPastTheTimeLimitAreRefused) {
