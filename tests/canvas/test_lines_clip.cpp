@@ -170,6 +170,47 @@ TEST(LineWalk, LongRowRunsKeepThePatternInBothDirections) {
                 }
 }
 
+TEST(LineWalk, DashedRowRunsOfEveryLengthMatchTheReference) {
+    // Shallow lines of every run length a dash pattern's row runs are written in (two or three
+    // pixels a row, up to fifteen, sixteen and more, longer than half of the pattern row's
+    // reach), from every phase, in all four directions, longer than the reach of the pattern
+    // row (2048 pixels) so that a line takes it in several stretches, some leaving the surface.
+    const int W = 2300, H = 1200;
+    const PenSetup pens[] = {
+        {psDot, 1, pmCopy, clRed, true, clYellow},     {psDash, 1, pmCopy, clNavy, true, clLime},
+        {psDashDot, 1, pmCopy, clAqua, true, clBlue},  {psDashDotDot, 1, pmCopy, clRed, true, clBlack},
+        {psDot, 1, pmCopy, clBlue, false, clRed},      {psDashDotDot, 1, pmCopy, clLime, false, clRed},
+    };
+    const double perRow[] = {2.0, 2.5, 3.0, 3.7, 4.0, 5.5, 7.9, 8.0, 11.3, 15.9, 16.0, 17.5, 40.0, 1100.0};
+    std::mt19937 rng(77);
+    TBitmap noise, fast, ref;
+    for (TBitmap* bmp : {&noise, &fast, &ref}) bmp->SetSize(W, H);
+    Noise(noise, 7);
+    for (const PenSetup& pen : pens)
+        for (const double q : perRow) {
+            for (TBitmap* bmp : {&fast, &ref}) {
+                for (int y = 0; y < H; ++y) std::copy_n(noise.ScanLine(y), W, bmp->ScanLine(y));
+                Apply(bmp->Canvas(), pen);
+            }
+            std::vector<std::vector<TPoint>> paths;
+            for (int dir : {1, -1})
+                for (int down : {1, -1})
+                    for (int lead = 0; lead < 24; lead += 5) {
+                        const int major = 2150 + static_cast<int>(rng() % 200);
+                        const int minor = static_cast<int>(major / q);
+                        const int x0 = dir > 0 ? static_cast<int>(rng() % 120) - 20 : W + 20 - static_cast<int>(rng() % 120);
+                        const int y0 = down > 0 ? static_cast<int>(rng() % 60) : H - 1 - static_cast<int>(rng() % 60);
+                        // A lead-in along y moves the pattern's phase where the line starts.
+                        paths.push_back({{x0, y0 - down * lead}, {x0, y0}, {x0 + dir * major, y0 + down * minor}});
+                    }
+            for (const std::vector<TPoint>& path : paths) {
+                fast.Canvas().Polyline(path);
+                linetest::RefThinStroke(ref.Canvas(), path);
+            }
+            ASSERT_EQ(linetest::FirstDifference(fast.Surface(), ref.Surface()), "") << Explain(pen, {}) << " q " << q;
+        }
+}
+
 TEST(LineWalk, ClosedPathsAndPlottedPixelsFollowThePattern) {
     // StrokePath closing the path, and the pixel-by-pixel plotter used for curved outlines,
     // both run the pattern on from pixel to pixel.

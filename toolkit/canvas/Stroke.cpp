@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -11,6 +10,7 @@
 #include "toolkit/canvas/VectorForms.h"
 #include "toolkit/canvas/internal/FormTable.h"
 #include "toolkit/canvas/internal/LineMath.h"
+#include "toolkit/canvas/internal/PatternRowRuns.h"
 #include "toolkit/canvas/internal/Raster.h"
 
 namespace raster {
@@ -183,139 +183,6 @@ struct PatternOp {
     }
 };
 
-#if defined(__SSE2__)
-// A copy-mode dash pattern laid out along a row, for the row runs of shallow lines: forward
-// position k holds pattern position k mod period, backward position k holds -k mod period.
-// In copy mode every position keeps all of the old pixel or none of it, so a pixel given its
-// position twice is as if given it once, and a run's two ends may be written overlapping, as a
-// solid pen's are.
-struct PatternRow {
-    static constexpr int kLength = 64;  // 2 periods and 8 pixels past any start taken
-    uint32_t keepForward[kLength], putForward[kLength], keepBackward[kLength], putBackward[kLength];
-    int period = 0;
-    bool opaque = false;  // no position keeps anything: the pattern's pixels are just stored
-};
-
-// The row of the copy-mode pattern last laid out on this thread: one pen draws many segments,
-// and its row is laid out once for them all.
-const PatternRow& PatternRowFor(const uint32_t* keep, const uint32_t* put, int period) {
-    struct Cache {
-        uint32_t keep[PenPlotter::kMaxPeriod], put[PenPlotter::kMaxPeriod];
-        PatternRow row;
-    };
-    static thread_local Cache cache{};
-    const size_t bytes = sizeof(uint32_t) * static_cast<size_t>(period);
-    if (cache.row.period != period || std::memcmp(cache.keep, keep, bytes) != 0 || std::memcmp(cache.put, put, bytes) != 0) {
-        std::memcpy(cache.keep, keep, bytes);
-        std::memcpy(cache.put, put, bytes);
-        PatternRow& r = cache.row;
-        r.period = period;
-        r.opaque = true;
-        for (int k = 0; k < PatternRow::kLength; ++k) {
-            const int f = k % period, b = (period - f) % period;
-            r.keepForward[k] = keep[f];
-            r.putForward[k] = put[f];
-            r.keepBackward[k] = keep[b];
-            r.putBackward[k] = put[b];
-            r.opaque = r.opaque && keep[f] == 0;
-        }
-    }
-    return cache.row;
-}
-
-// W = 2, 4 or 8 pattern pixels to p: d = (d & keep) ^ put, or just put where Opaque.
-template <int W, bool Opaque>
-inline void PutPattern(uint32_t* p, const uint32_t* keep, const uint32_t* put) {
-    for (int j = 0; j < W; j += 4) {
-        if constexpr (W == 2) {
-            __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(put));
-            if constexpr (!Opaque)
-                v = _mm_xor_si128(_mm_and_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(keep))),
-                                  v);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
-        } else {
-            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(put + j));
-            if constexpr (!Opaque)
-                v = _mm_xor_si128(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + j)),
-                                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep + j))),
-                                  v);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + j), v);
-        }
-    }
-}
-
-// CopyRunEnds for a copy-mode dash pattern: the W pixels at either end of each whole run come
-// from the pattern row at the positions the pattern has there. `slot` follows the phase
-// along the row: the phase itself walking rightwards (Dir > 0), minus the phase walking
-// leftwards, so that each end's pixels lie in one piece of the row either way. The near end
-// starts at the run's phase; the far end is read off the next run's, W pixels (rightwards) or
-// one pixel (leftwards) back, those offsets added in whole periods so that no index goes
-// below 0. W = 0 is CopyLongRuns' shape, for runs of 16 pixels or more of an opaque pattern:
-// q / 4 pieces of four from the near end and four at the far end (patterns are longer than
-// four pixels, so one step wraps a slot at most once).
-template <int W, int Dir, bool Opaque>
-void PatternRunEnds(uint32_t* data, ptrdiff_t& off, ptrdiff_t stepRow, int64_t& n, int64_t q, int64_t& e,
-                    int64_t inc, int64_t rem, int64_t runs, int& phase, const PatternRow& row) {
-    static_assert(W > 0 || Opaque, "long runs are taken in pieces that may not overlap twice");
-    constexpr int kEnd = W == 0 ? 4 : W;  // the pixels written at either end
-    const int period = row.period;
-    const int step = static_cast<int>(q % period);  // a run's move along the pattern, less `longer`
-    const int farBack = Dir > 0 ? (period - kEnd % period) % period : 1;
-    const int nearBack = Dir > 0 ? 0 : (period - (kEnd - 1) % period) % period;
-    const uint32_t* keep = Dir > 0 ? row.keepForward : row.keepBackward;
-    const uint32_t* put = Dir > 0 ? row.putForward : row.putBackward;
-    const ptrdiff_t nearEnd = Dir > 0 ? 0 : 1 - kEnd;
-    const ptrdiff_t farEnd = -stepRow + (Dir > 0 ? -kEnd : 1);
-    const ptrdiff_t stepShort = Dir * q + stepRow, stepLong = stepShort + Dir;
-    const int64_t pieces = q / 4;
-    const int64_t eShort = -rem, eLong = inc - rem;
-    int slot = Dir > 0 ? phase : (period - phase) % period;
-    ptrdiff_t o = off;
-    int64_t err = e;
-#pragma GCC unroll 2
-    for (int64_t k = runs; k > 0; --k) {
-        const bool longer = err < rem;
-        const ptrdiff_t next = o + (longer ? stepLong : stepShort);
-        err += longer ? eLong : eShort;
-        int nextSlot;
-        if constexpr (Dir > 0) {
-            nextSlot = slot + step + longer;
-            if (nextSlot >= period) nextSlot -= period;
-        } else {
-            nextSlot = slot - step - longer;
-            if (nextSlot < 0) nextSlot += period;
-        }
-        if constexpr (W == 0) {
-            // Pieces of four from the near end, each four positions on from the one before.
-            ptrdiff_t p = o + nearEnd;
-            int s = slot;
-            for (int64_t i = 0; i < pieces; ++i, p += 4 * Dir) {
-                PutPattern<4, true>(data + p, nullptr, put + nearBack + s);
-                if constexpr (Dir > 0) s = s + 4 >= period ? s + 4 - period : s + 4;
-                else s = s - 4 < 0 ? s - 4 + period : s - 4;
-            }
-        } else {
-            PutPattern<W, Opaque>(data + o + nearEnd, keep + nearBack + slot, put + nearBack + slot);
-        }
-        PutPattern<kEnd, Opaque>(data + next + farEnd, keep + farBack + nextSlot, put + farBack + nextSlot);
-        o = next;
-        slot = nextSlot;
-    }
-    n -= Dir * (o - off - runs * stepRow);
-    off = o;
-    e = err;
-    phase = Dir > 0 ? slot : (period - slot) % period;
-}
-
-template <int W, bool Opaque>
-void PatternRunEndsFor(int dir, uint32_t* data, ptrdiff_t& off, ptrdiff_t stepRow, int64_t& n, int64_t q, int64_t& e,
-                       int64_t inc, int64_t rem, int64_t runs, int& phase, const PatternRow& row) {
-    if (dir > 0) PatternRunEnds<W, 1, Opaque>(data, off, stepRow, n, q, e, inc, rem, runs, phase, row);
-    else PatternRunEnds<W, -1, Opaque>(data, off, stepRow, n, q, e, inc, rem, runs, phase, row);
-}
-#endif
-
 int PhaseAfter(int phase, int period, uint64_t n);
 
 // Walks n pixels from offset `off`: one step along the major axis per pixel, one along the
@@ -366,19 +233,6 @@ void WalkPeriods(uint32_t* data, ptrdiff_t off, ptrdiff_t stepMajor, ptrdiff_t s
         for (int j = 0; j < P; ++j) apply(v[j]);
     }
     for (int j = 0; n > 0; --n, ++j) apply(v[j]);
-}
-
-// The runs of a walk with 0 < inc <= lim: the first run lasts until e passes lim, the others
-// are q or q + 1 pixels long. Short lines divide in 32 bits, several times faster than in 64,
-// and these are the two divisions of every segment walked by runs.
-inline void SplitRuns(int64_t e, int64_t inc, int64_t lim, int64_t& run, int64_t& q) {
-    if (lim <= INT32_MAX) {
-        run = static_cast<uint32_t>(lim - e + inc - 1) / static_cast<uint32_t>(inc);
-        q = static_cast<uint32_t>(lim) / static_cast<uint32_t>(inc);
-    } else {
-        run = (lim - e + inc - 1) / inc;
-        q = lim / inc;
-    }
 }
 
 // The same pixels of a shallow line (major along x, at least two pixels a row on average),
@@ -433,52 +287,6 @@ void WalkRuns(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow, int64_t
         e += (longer ? inc : 0) - rem;
         if (run > n) run = n;
         put(run);
-        n -= run;
-        off += dir * run + stepRow;
-    }
-}
-
-// The pixels of a shallow line with a copy-mode dash pattern, as WalkRuns walks them: the
-// first and the last runs (and runs of 16 pixels or more) pixel by pixel through `op`, the
-// others through PatternRunEnds. Out of line, as CopyRowRuns.
-template <int Kind>
-[[gnu::noinline]] void PatternRowRuns(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow, int64_t n, int64_t e,
-                                      int64_t inc, int64_t lim, PatternOp<Kind> op) {
-    if (inc == 0) {
-        op.Run(data, off, dir, n);
-        return;
-    }
-    int64_t run, q;
-    SplitRuns(e, inc, lim, run, q);
-    const int64_t rem = lim - q * inc;
-    e += run * inc - lim;
-    if (run > n) run = n;
-    op.Run(data, off, dir, run);
-    n -= run;
-    off += dir * run + stepRow;
-#if defined(__SSE2__)
-    // As many whole runs as leave more than q + 1 pixels (see CopyMiddleRuns).
-    if (q >= 2 && lim <= INT32_MAX && n >= q + 2 && (q < 16 || op.period > 4)) {
-        const uint64_t num = static_cast<uint64_t>(n - q - 2) * static_cast<uint64_t>(inc) + static_cast<uint64_t>(e);
-        const int64_t runs = static_cast<int64_t>(num <= UINT32_MAX ? static_cast<uint32_t>(num) / static_cast<uint32_t>(lim)
-                                                                    : num / static_cast<uint64_t>(lim)) + 1;
-        const PatternRow& row = PatternRowFor(op.keep, op.put, op.period);
-        auto middle = [&]<bool Opaque>() {
-            if (q < 4) PatternRunEndsFor<2, Opaque>(dir, data, off, stepRow, n, q, e, inc, rem, runs, op.i, row);
-            else if (q < 8) PatternRunEndsFor<4, Opaque>(dir, data, off, stepRow, n, q, e, inc, rem, runs, op.i, row);
-            else if (q < 16) PatternRunEndsFor<8, Opaque>(dir, data, off, stepRow, n, q, e, inc, rem, runs, op.i, row);
-            else if constexpr (Opaque) PatternRunEndsFor<0, true>(dir, data, off, stepRow, n, q, e, inc, rem, runs, op.i, row);
-        };
-        if (row.opaque) middle.template operator()<true>();
-        else middle.template operator()<false>();
-    }
-#endif
-    while (n > 0) {
-        const bool longer = e < rem;
-        run = q + longer;
-        e += (longer ? inc : 0) - rem;
-        if (run > n) run = n;
-        op.Run(data, off, dir, run);
         n -= run;
         off += dir * run + stepRow;
     }
@@ -886,7 +694,7 @@ void PenPlotter::Segment(TPoint a, TPoint b) {
             case SegmentForm::PatternRowRuns:
                 // Painted gaps in copy mode: the row runs take the pattern's pixels as the
                 // solid pen's take its colour.
-                PatternRowRuns(data, off, sMajor, stepMinor, n, e, inc, lim, PatternOp<2>{keep_, put_, period_, phase_});
+                PatternRowRuns(data, off, sMajor, stepMinor, n, e, inc, lim, put_, period_, phase_);
                 break;
             case SegmentForm::ChangingOnly: {
                 // The one operation is a copy or an XOR: every mode keeps all of the pixel or none.

@@ -80,4 +80,17 @@ inline void AxisRange(int64_t c0, int s, int64_t lo, int64_t hi, int64_t& k0, in
     }
 }
 
+// The runs of a walk with 0 < inc <= lim: the first run lasts until e passes lim, the others
+// are q or q + 1 pixels long. Short lines divide in 32 bits, several times faster than in 64,
+// and these are the two divisions of every segment walked by runs.
+inline void SplitRuns(int64_t e, int64_t inc, int64_t lim, int64_t& run, int64_t& q) {
+    if (lim <= INT32_MAX) {
+        run = static_cast<uint32_t>(lim - e + inc - 1) / static_cast<uint32_t>(inc);
+        q = static_cast<uint32_t>(lim) / static_cast<uint32_t>(inc);
+    } else {
+        run = (lim - e + inc - 1) / inc;
+        q = lim / inc;
+    }
+}
+
 }  // namespace raster

@@ -1,0 +1,17 @@
+// The row runs of shallow one-pixel lines with a dash pattern whose every position stores a
+// pixel (internal to the canvas).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace raster {
+
+// The pixels of a shallow line (major along x, at least two pixels a row) walked as the
+// solid pen's row runs are, each pixel set to put[p] for its pattern position p: a copy-mode
+// pen with painted gaps. `phase` is the position of the first pixel; the walk is described
+// as for Walk in Stroke.cpp (n pixels from `off`, error e, inc and lim), `dir` the step along
+// a row and `stepRow` the step to the next row.
+void PatternRowRuns(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow, int64_t n, int64_t e, int64_t inc,
+                    int64_t lim, const uint32_t* put, int period, int phase);
+
+}  // namespace raster
