@@ -101,7 +101,6 @@ TEST(RowForms, EachLevelChoosesTheFastestFormItAllows) {
         const std::string copy = nameOf(raster::kCopyRowForms, raster::kCopyRowForms.For(100));
         const std::string longCopy = nameOf(raster::kCopyRowForms, raster::kCopyRowForms.For(1008));
         const std::string streamed = nameOf(raster::kStreamedCopyForms, raster::kStreamedCopyForms.For(100));
-        EXPECT_EQ(streamed, level == TCanvasForms::Plain ? "plain" : "c-library");
         const std::string keyed = nameOf(raster::kKeyedRowForms, raster::kKeyedRowForms.For(100));
         const std::string mask = nameOf(raster::kMaskRowForms, raster::kMaskRowForms.For(100));
         // FillPixels stores its short runs in line above the plain level, and only those.
@@ -109,18 +108,20 @@ TEST(RowForms, EachLevelChoosesTheFastestFormItAllows) {
             EXPECT_EQ(raster::FillsInLine(count), level != TCanvasForms::Plain && count <= raster::kInlineFill.longest)
                 << "count " << count;
         if (level == TCanvasForms::Plain) {
-            for (const std::string& n : {shortFill, longFill, copy, longCopy, keyed, mask}) EXPECT_EQ(n, "plain");
+            for (const std::string& n : {shortFill, longFill, copy, longCopy, streamed, keyed, mask}) EXPECT_EQ(n, "plain");
         }
 #if defined(__x86_64__)
         if (level == TCanvasForms::Baseline) {
             EXPECT_EQ(shortFill, "sse2");
             EXPECT_EQ(longFill, "string-store");
             EXPECT_EQ(longCopy, "c-library");
+            EXPECT_EQ(streamed, "sse2-prefetch");
             for (const std::string& n : {copy, keyed, mask}) EXPECT_EQ(n, "sse2");
         }
         if (level == TCanvasForms::Wide) {
             EXPECT_EQ(shortFill, "avx2");
             EXPECT_EQ(longFill, "string-store");
+            EXPECT_EQ(streamed, "sse2-prefetch");
             for (const std::string& n : {copy, longCopy, keyed, mask}) EXPECT_EQ(n, "avx2");
         }
 #endif

@@ -32,9 +32,13 @@ constexpr std::array kCopies{
     TForm<CopyRowFn>{"plain", kPlain, 0, CopyRowPlain},
 };
 
-// Rows streamed once (a picture's): the C library's copy, which measured faster here than
-// vector stores (copy of a picture: 0.90 x memcpy, 1.02 with the AVX2 stores).
+// Rows streamed once (a picture's): 128-bit stores with the source prefetched, then the C
+// library's copy, which measured faster than vector stores without the prefetch (copy of a
+// picture: 0.90 x memcpy, 1.02 with the AVX2 stores; see CopyStreamedSse2).
 constexpr std::array kStreamedCopies{
+#if defined(__x86_64__)
+    TForm<CopyRowFn>{"sse2-prefetch", kBaseline, 0, CopyStreamedSse2},
+#endif
     TForm<CopyRowFn>{"c-library", kBaseline, 0, CopyRowLibrary},
     TForm<CopyRowFn>{"plain", kPlain, 0, CopyRowPlain},
 };

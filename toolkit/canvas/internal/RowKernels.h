@@ -35,6 +35,7 @@ void CopyRowLibrary(uint32_t* __restrict d, const uint32_t* __restrict s, int co
 void FillRowStringStore(uint32_t* d, int count, uint32_t px);
 void FillRowSse2(uint32_t* d, int count, uint32_t px);
 void CopyRowSse2(uint32_t* __restrict d, const uint32_t* __restrict s, int count);
+void CopyStreamedSse2(uint32_t* __restrict d, const uint32_t* __restrict s, int count);
 void KeyedRowSse2(uint32_t* __restrict d, const uint32_t* __restrict s, int count, uint32_t key);
 void MaskRowSse2(const uint32_t* src, uint64_t* m, int w, uint32_t target, uint64_t flip);
 
