@@ -34,6 +34,18 @@ __attribute__((target("avx2"))) void CopyAvx2(uint32_t* d, const uint32_t* s, si
     for (; i < n; ++i) d[i] = s[i];
 }
 
+// 128-bit stores with the source asked for a kilobyte ahead (the canvas's own way for
+// picture rows, measured faster here than the ways above).
+void CopyPrefetched(uint32_t* d, const uint32_t* s, size_t n) {
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        _mm_prefetch(reinterpret_cast<const char*>(s + i + 256), _MM_HINT_T0);
+        for (size_t j = 0; j < 16; j += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + j), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + j)));
+    }
+    for (; i < n; ++i) d[i] = s[i];
+}
+
 void FillStos(uint32_t* d, size_t n, uint32_t px) { asm volatile("rep stosl" : "+D"(d), "+c"(n) : "a"(px) : "memory"); }
 
 void CopyMovs(uint32_t* d, const uint32_t* s, size_t n) {
@@ -81,6 +93,7 @@ void AddFloors() {
 #if defined(__x86_64__)
     AddRowFill("stos", FillStos);
     AddRowCopy("movs", CopyMovs);
+    AddRowCopy("sse2-prefetch", CopyPrefetched);
     if (__builtin_cpu_supports("avx2")) {
         AddRowFill("avx2", FillAvx2);
         AddRowCopy("avx2", CopyAvx2);
