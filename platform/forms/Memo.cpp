@@ -9,6 +9,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/SymbolFont.h"
 #include "platform/forms/qt/Bridge.h"
+#include "platform/forms/qt/DropText.h"
 
 namespace {
 // The lines of a text, broken at CR LF, a lone CR or a lone LF.
@@ -94,20 +95,24 @@ protected:
     }
     void dropEvent(QDropEvent* e) override {
         const QMimeData* md = e->mimeData();
-        if (!isReadOnly() && md != nullptr && md->hasText()) {
-            // A move inside the memo takes its text out where it was: the memo does not grow.
-            const bool within = e->source() == this || e->source() == viewport();
-            const qsizetype moved = within && e->dropAction() == Qt::MoveAction ? textCursor().selectedText().size() : 0;
-            const qsizetype length = md->text().size();
-            if (moved == 0 && !Takes(length, 0)) {
-                e->setDropAction(Qt::IgnoreAction);
-                e->ignore();
-                QMetaObject::invokeMethod(this, [] { TooLong(); }, Qt::QueuedConnection);
-                return;
-            }
+        if (isReadOnly() || md == nullptr || !md->hasText()) {
+            TBridgeWidget<QPlainTextEdit>::dropEvent(e);
+            return;
+        }
+        // Read once: another program's drag is asked again (and waited on) at every read.
+        const QString text = md->text();
+        // A move inside the memo takes its text out where it was: the memo does not grow.
+        const bool within = e->source() == this || e->source() == viewport();
+        const qsizetype moved = within && e->dropAction() == Qt::MoveAction ? textCursor().selectedText().size() : 0;
+        const bool tooLong = moved == 0 && !Takes(text.size(), 0);
+        if (text.isEmpty() || tooLong) {
+            e->setDropAction(Qt::IgnoreAction);
+            e->ignore();
+            if (tooLong) QMetaObject::invokeMethod(this, [] { TooLong(); }, Qt::QueuedConnection);
+            return;
         }
         dropJudged_ = true;
-        TBridgeWidget<QPlainTextEdit>::dropEvent(e);
+        HandOnDrop(e, text, [this](QDropEvent* d) { TBridgeWidget<QPlainTextEdit>::dropEvent(d); });
         dropJudged_ = false;
     }
 

@@ -16,6 +16,7 @@
 #include "platform/clipboard/Clipboard.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/qt/Bridge.h"
+#include "platform/forms/qt/DropText.h"
 #include "platform/forms/qt/LineEditMenu.h"
 #include "platform/sound/Beep.h"
 
@@ -140,16 +141,21 @@ protected:
     // it was), with the beep of a paste too long for it.
     void dropEvent(QDropEvent* e) override {
         const QMimeData* md = e->mimeData();
-        if (!isReadOnly() && md != nullptr && md->hasText()) {
-            const bool movedWithin = e->source() == this && e->dropAction() == Qt::MoveAction;
-            if (!Holds(md->text().size(), movedWithin ? selectedText().size() : 0)) {
-                MessageBeep();
-                e->setDropAction(Qt::IgnoreAction);
-                e->ignore();
-                return;
-            }
+        if (isReadOnly() || md == nullptr || !md->hasText()) {
+            TBridgeWidget<QLineEdit>::dropEvent(e);
+            return;
         }
-        TBridgeWidget<QLineEdit>::dropEvent(e);
+        // Read once: another program's drag is asked again (and waited on) at every read.
+        const QString text = md->text();
+        const bool movedWithin = e->source() == this && e->dropAction() == Qt::MoveAction;
+        const bool tooLong = !Holds(text.size(), movedWithin ? selectedText().size() : 0);
+        if (text.isEmpty() || tooLong) {
+            if (tooLong) MessageBeep();
+            e->setDropAction(Qt::IgnoreAction);
+            e->ignore();
+            return;
+        }
+        HandOnDrop(e, text, [this](QDropEvent* d) { TBridgeWidget<QLineEdit>::dropEvent(d); });
     }
 
     void focusOutEvent(QFocusEvent* e) override {

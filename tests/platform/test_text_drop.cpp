@@ -37,17 +37,15 @@ public:
     TSpinEdit* spin;
 };
 
-// A drag of `text` entering the control at its point (x, y), moving there and dropped, as the
+// A drag of `md` entering the control at its point (x, y), moving there and dropped, as the
 // window system delivers one: to the widget under the point. Whether the drop was taken.
-bool Drop(TControl* c, int x, int y, const QString& text, Qt::DropAction action = Qt::CopyAction) {
+bool Drop(TControl* c, int x, int y, const QMimeData& md, Qt::DropAction action = Qt::CopyAction) {
     QWidget* top = c->Widget()->window();
     const QPoint at = WindowPoint(c, x, y);
     QWidget* target = top->childAt(at);
     EXPECT_NE(target, nullptr);
     if (target == nullptr) return false;
     const QPoint local = target->mapFrom(top, at);
-    QMimeData md;
-    md.setText(text);
     const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
     QDragEnterEvent enter(local, actions, &md, Qt::LeftButton, {});
     QApplication::sendEvent(target, &enter);
@@ -59,6 +57,25 @@ bool Drop(TControl* c, int x, int y, const QString& text, Qt::DropAction action 
     QApplication::sendEvent(target, &drop);
     return drop.isAccepted() && drop.dropAction() != Qt::IgnoreAction;
 }
+bool Drop(TControl* c, int x, int y, const QString& text, Qt::DropAction action = Qt::CopyAction) {
+    QMimeData md;
+    md.setText(text);
+    return Drop(c, x, y, md, action);
+}
+
+// Text offered by a drag that counts how often its text is asked for, as another program's
+// drag would be asked (and waited on) each time.
+class TCountedText : public QMimeData {
+public:
+    explicit TCountedText(const QString& text) { setText(text); }
+    mutable int reads = 0;
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType kind) const override {
+        if (type == QLatin1String("text/plain")) ++reads;
+        return QMimeData::retrieveData(type, kind);
+    }
+};
 
 QString Chars(qsizetype n, char ch = 'x') { return QString(n, QLatin1Char(ch)); }
 
@@ -116,6 +133,20 @@ TEST_F(TextDropTest, ADropGoesWhereItIsDroppedAndAMovedOneIsRefusedWithoutLoss) 
     form->memo->SetText("ab");
     EXPECT_FALSE(Drop(form->memo, 2, 4, Chars(20000), Qt::MoveAction));
     EXPECT_EQ(form->memo->Text(), "ab");
+}
+
+// A drag from another program is asked for its text once a drop: each read of it waits on that
+// program.
+TEST_F(TextDropTest, ADropAsksTheDragForItsTextOnce) {
+    for (TControl* c : {static_cast<TControl*>(form->memo), static_cast<TControl*>(form->spin)}) {
+        SCOPED_TRACE(c == form->memo ? "memo" : "spin edit");
+        for (const char* text : {"12", ""}) {
+            TCountedText md{QString::fromLatin1(text)};
+            Drop(c, 4, 5, md);
+            EXPECT_EQ(md.reads, 1);
+        }
+    }
+    EXPECT_EQ(form->memo->Text(), "12");
 }
 
 TEST_F(TextDropTest, ASpinEditTakesADropItsFieldHoldsAndBeepsAtALongerOne) {
