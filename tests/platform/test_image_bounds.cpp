@@ -1,8 +1,9 @@
 // What a decode of a foreign image may cost: JPEG through our libjpeg reader gives the pixels
 // Qt's reader gives; a JPEG of more scans than its size allows is refused with the limit's
 // message (a progressive file of thousands of empty scans kept the decoder busy for minutes);
-// types that nest other images are not taken; Qt's readers take pictures of up to half the
-// limit; and each decode peaks at little more than the picture it makes.
+// multi-scan files keep their coefficients in the bitmap's rows and give djpeg's pixels; a PNG
+// past its time is refused; types that nest other images are not taken; GIF and any-map
+// headers are asked first; and each decode peaks at little more than the picture it makes.
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <sys/wait.h>
