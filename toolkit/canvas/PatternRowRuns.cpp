@@ -1,7 +1,8 @@
-// The row runs of shallow one-pixel lines whose every pattern position stores a pixel (a
-// copy-mode dash pattern with painted gaps): the pattern laid out along a row, and each run's
-// pixels taken from it in pieces of a few pixels, as the solid pen's runs take its colour (see
-// CopyRowRuns in Stroke.cpp).
+// The row runs of shallow one-pixel lines with a copy-mode dash pattern: the pattern laid out
+// along a row, and each run's pixels taken from it in pieces of a few pixels, as the solid
+// pen's runs take its colour (see CopyRowRuns in Stroke.cpp). With painted gaps the row holds
+// the pixels; with gaps left alone, where the processor has masked stores, it holds which
+// pixels the pen stores.
 #include "toolkit/canvas/internal/PatternRowRuns.h"
 #include <algorithm>
 #include <cstring>
@@ -9,7 +10,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include "toolkit/canvas/PenStyles.h"
+#include "toolkit/canvas/VectorForms.h"
 #include "toolkit/canvas/internal/LineMath.h"
 
 namespace raster {
@@ -73,32 +78,67 @@ inline void PutPattern(uint32_t* p, const uint32_t* from) {
     }
 }
 
+// How the row's W positions from `from` go to the W pixels from p (W = 1, 2, 4 or 8).
+// Stored: the row holds the pixels (painted gaps).
+struct StoredPixels {
+    template <int W>
+    void Put(uint32_t* p, const uint32_t* from) const {
+        if constexpr (W == 1) *p = *from;
+        else PutPattern<W>(p, from);
+    }
+};
+
+#if defined(__x86_64__)
+// Masked: the row holds a mask (~0 where the pen stores, 0 at the gaps left alone), and the
+// pen's pixel is stored where it is set, by the 256-bit forms' masked stores. Only the pen's
+// pixels are written, so nothing is read from the surface. Its loops are compiled for those
+// forms (see KeptGapRowRunsWide).
+struct MaskedPen {
+    __m128i pen;
+    template <int W>
+    __attribute__((target("avx2"))) void Put(uint32_t* p, const uint32_t* from) const {
+        if constexpr (W == 1) {
+            if (*from != 0) *p = static_cast<uint32_t>(_mm_cvtsi128_si32(pen));
+        } else if constexpr (W == 2) {
+            // The load leaves the upper two lanes' mask clear.
+            _mm_maskstore_epi32(reinterpret_cast<int*>(p), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from)), pen);
+        } else if constexpr (W == 4) {
+            _mm_maskstore_epi32(reinterpret_cast<int*>(p), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), pen);
+        } else {
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(p), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)),
+                                   _mm256_broadcastsi128_si256(pen));
+        }
+    }
+};
+#endif
+
 // `count` pixels from p upwards, pixel j from row position (k + j) mod P (k < P): pieces of
 // four, the last ending where the span ends; fewer than four one by one.
-template <int P>
-void PatternSpan(uint32_t* p, int64_t count, const uint32_t* row, int k) {
+template <int P, class Store>
+void PatternSpan(uint32_t* p, int64_t count, const uint32_t* row, int k, const Store& store) {
     if (count < 4) {
-        for (int j = 0; j < count; ++j) p[j] = row[k + j];
+        for (int j = 0; j < count; ++j) store.template Put<1>(p + j, row + k + j);
         return;
     }
     const int kLast = static_cast<int>((static_cast<uint64_t>(k) + static_cast<uint64_t>(count - 4)) % P);
     for (int64_t j = 0; j + 4 < count; j += 4) {
-        PutPattern<4>(p + j, row + k);
+        store.template Put<4>(p + j, row + k);
         k = k + 4 >= P ? k + 4 - P : k + 4;
     }
-    PutPattern<4>(p + count - 4, row + kLast);
+    store.template Put<4>(p + count - 4, row + kLast);
 }
 
 // One row run of `count` pixels from `off` in direction `dir`, the first at pattern position
 // `phase`, which moves on past the run. Leftwards the pixels lie below `off`, the lowest one
 // last in the pattern: the backward row holds the positions in that order.
-template <int P>
-void PatternRun(uint32_t* data, ptrdiff_t off, int dir, int64_t count, int& phase, const PatternRow& row) {
+template <int P, class Store>
+void PatternRun(uint32_t* data, ptrdiff_t off, int dir, int64_t count, int& phase, const PatternRow& row,
+                const Store& store) {
     if (dir > 0) {
-        PatternSpan<P>(data + off, count, row.forward, phase);
+        PatternSpan<P>(data + off, count, row.forward, phase, store);
     } else {
         const int lowest = static_cast<int>((static_cast<uint64_t>(phase) + static_cast<uint64_t>(count - 1)) % P);
-        PatternSpan<P>(data + off - count + 1, count, row.backward, (P - lowest) % P);
+        PatternSpan<P>(data + off - count + 1, count, row.backward, (P - lowest) % P, store);
     }
     phase = static_cast<int>((static_cast<uint64_t>(phase) + static_cast<uint64_t>(count)) % P);
 }
@@ -114,9 +154,9 @@ void PatternRun(uint32_t* data, ptrdiff_t off, int dir, int64_t count, int& phas
 // next. Rightwards the base is the row's position of the first pixel's phase; leftwards a
 // position of the same phase at least kReach along, from which the backward row is read
 // downwards.
-template <int W, int Dir, int P>
+template <int W, int Dir, int P, class Store>
 void PatternRunEnds(uint32_t* data, ptrdiff_t& off, ptrdiff_t stepRow, int64_t& n, int64_t q, int64_t& e,
-                    int64_t inc, int64_t rem, int64_t runs, int& phase, PatternRow& row) {
+                    int64_t inc, int64_t rem, int64_t runs, int& phase, PatternRow& row, const Store& store) {
     constexpr int kEnd = W == 0 ? 4 : W;  // the pixels written at either end
     // From a run's start, and from the next run's start, to the lowest pixel of either end.
     constexpr ptrdiff_t nearEnd = Dir > 0 ? 0 : 1 - kEnd;
@@ -139,11 +179,11 @@ void PatternRunEnds(uint32_t* data, ptrdiff_t& off, ptrdiff_t stepRow, int64_t& 
         const ptrdiff_t xNext = x + (longer ? stepLong : stepShort);
         err += longer ? eLong : eShort;
         if constexpr (W == 0) {
-            for (ptrdiff_t i = 0, p = x + nearEnd; i < pieces; ++i, p += 4 * Dir) PutPattern<4>(rowAt + p, from + p);
+            for (ptrdiff_t i = 0, p = x + nearEnd; i < pieces; ++i, p += 4 * Dir) store.template Put<4>(rowAt + p, from + p);
         } else {
-            PutPattern<W>(rowAt + x + nearEnd, from + x + nearEnd);
+            store.template Put<W>(rowAt + x + nearEnd, from + x + nearEnd);
         }
-        PutPattern<kEnd>(rowAt + xNext + farEnd, from + xNext + farEnd);
+        store.template Put<kEnd>(rowAt + xNext + farEnd, from + xNext + farEnd);
         rowAt += stepRow;
         x = xNext;
     }
@@ -154,21 +194,21 @@ void PatternRunEnds(uint32_t* data, ptrdiff_t& off, ptrdiff_t stepRow, int64_t& 
     phase = static_cast<int>((static_cast<uint64_t>(phase) + static_cast<uint64_t>(walked)) % P);
 }
 
-template <int W, int P>
+template <int W, int P, class Store>
 void PatternRunEndsFor(int dir, uint32_t* data, ptrdiff_t& off, ptrdiff_t stepRow, int64_t& n, int64_t q, int64_t& e,
-                       int64_t inc, int64_t rem, int64_t runs, int& phase, PatternRow& row) {
-    if (dir > 0) PatternRunEnds<W, 1, P>(data, off, stepRow, n, q, e, inc, rem, runs, phase, row);
-    else PatternRunEnds<W, -1, P>(data, off, stepRow, n, q, e, inc, rem, runs, phase, row);
+                       int64_t inc, int64_t rem, int64_t runs, int& phase, PatternRow& row, const Store& store) {
+    if (dir > 0) PatternRunEnds<W, 1, P>(data, off, stepRow, n, q, e, inc, rem, runs, phase, row, store);
+    else PatternRunEnds<W, -1, P>(data, off, stepRow, n, q, e, inc, rem, runs, phase, row, store);
 }
 
 // The walk of PatternRowRuns for a pattern of period P: the first and the last runs through
 // PatternRun, the others (as many as leave more than q + 1 pixels, see CopyMiddleRuns in
 // Stroke.cpp) through PatternRunEnds, kReach pixels' worth at a time.
-template <int P>
+template <int P, class Store>
 void PatternRowRunsOf(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow, int64_t n, int64_t e, int64_t inc,
-                      int64_t lim, int phase, PatternRow& row) {
+                      int64_t lim, int phase, PatternRow& row, const Store& store) {
     if (inc == 0) {
-        PatternRun<P>(data, off, dir, n, phase, row);
+        PatternRun<P>(data, off, dir, n, phase, row, store);
         return;
     }
     int64_t run, q;
@@ -176,7 +216,7 @@ void PatternRowRunsOf(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow,
     const int64_t rem = lim - q * inc;
     e += run * inc - lim;
     if (run > n) run = n;
-    PatternRun<P>(data, off, dir, run, phase, row);
+    PatternRun<P>(data, off, dir, run, phase, row, store);
     n -= run;
     off += dir * run + stepRow;
     // Runs of more than half the row's reach are few enough to take one by one.
@@ -187,10 +227,10 @@ void PatternRowRunsOf(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow,
         const int64_t perReach = PatternRow::kReach / (q + 1);
         while (runs > 0) {
             const int64_t some = std::min(runs, perReach);
-            if (q < 4) PatternRunEndsFor<2, P>(dir, data, off, stepRow, n, q, e, inc, rem, some, phase, row);
-            else if (q < 8) PatternRunEndsFor<4, P>(dir, data, off, stepRow, n, q, e, inc, rem, some, phase, row);
-            else if (q < 16) PatternRunEndsFor<8, P>(dir, data, off, stepRow, n, q, e, inc, rem, some, phase, row);
-            else PatternRunEndsFor<0, P>(dir, data, off, stepRow, n, q, e, inc, rem, some, phase, row);
+            if (q < 4) PatternRunEndsFor<2, P>(dir, data, off, stepRow, n, q, e, inc, rem, some, phase, row, store);
+            else if (q < 8) PatternRunEndsFor<4, P>(dir, data, off, stepRow, n, q, e, inc, rem, some, phase, row, store);
+            else if (q < 16) PatternRunEndsFor<8, P>(dir, data, off, stepRow, n, q, e, inc, rem, some, phase, row, store);
+            else PatternRunEndsFor<0, P>(dir, data, off, stepRow, n, q, e, inc, rem, some, phase, row, store);
             runs -= some;
         }
     }
@@ -199,7 +239,7 @@ void PatternRowRunsOf(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow,
         run = q + longer;
         e += (longer ? inc : 0) - rem;
         if (run > n) run = n;
-        PatternRun<P>(data, off, dir, run, phase, row);
+        PatternRun<P>(data, off, dir, run, phase, row, store);
         n -= run;
         off += dir * run + stepRow;
     }
@@ -207,11 +247,12 @@ void PatternRowRunsOf(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow,
 #endif
 
 // The same pixels one by one, for patterns of other periods and processors without 128-bit
-// vectors.
+// vectors: pattern position p stores put[p] where keep[p] is 0 and leaves the pixel alone
+// otherwise (keep[p] is 0 or ~0).
 void PatternPixelByPixel(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow, int64_t n, int64_t e, int64_t inc,
-                         int64_t lim, const uint32_t* put, int period, int phase) {
+                         int64_t lim, const uint32_t* keep, const uint32_t* put, int period, int phase) {
     for (; n > 0; --n) {
-        data[off] = put[phase];
+        data[off] = (data[off] & keep[phase]) | put[phase];
         if (++phase == period) phase = 0;
         off += dir;
         e += inc;
@@ -222,16 +263,45 @@ void PatternPixelByPixel(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepR
     }
 }
 
+#if defined(__x86_64__)
+// The walk with masked stores, all of it compiled for the 256-bit forms: flattened, so that
+// the loops take MaskedPen's stores in line.
+__attribute__((target("avx2"), flatten)) void KeptGapRowRunsWide(uint32_t* data, ptrdiff_t off, int dir,
+                                                                 ptrdiff_t stepRow, int64_t n, int64_t e, int64_t inc,
+                                                                 int64_t lim, PatternRow& row, uint32_t px, int phase) {
+    const MaskedPen store{_mm_set1_epi32(static_cast<int>(px))};
+    if (row.period == 6) PatternRowRunsOf<6>(data, off, dir, stepRow, n, e, inc, lim, phase, row, store);
+    else PatternRowRunsOf<24>(data, off, dir, stepRow, n, e, inc, lim, phase, row, store);
+}
+#endif
+
 }  // namespace
 
 void PatternRowRuns(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow, int64_t n, int64_t e, int64_t inc,
                     int64_t lim, const uint32_t* put, int period, int phase) {
 #if defined(__SSE2__)
     // Every pattern of the pen styles is 6 or 24 pixels long.
-    if (period == 6) return PatternRowRunsOf<6>(data, off, dir, stepRow, n, e, inc, lim, phase, PatternRowFor(put, period));
-    if (period == 24) return PatternRowRunsOf<24>(data, off, dir, stepRow, n, e, inc, lim, phase, PatternRowFor(put, period));
+    if (period == 6)
+        return PatternRowRunsOf<6>(data, off, dir, stepRow, n, e, inc, lim, phase, PatternRowFor(put, period), StoredPixels{});
+    if (period == 24)
+        return PatternRowRunsOf<24>(data, off, dir, stepRow, n, e, inc, lim, phase, PatternRowFor(put, period), StoredPixels{});
 #endif
-    PatternPixelByPixel(data, off, dir, stepRow, n, e, inc, lim, put, period, phase);
+    static constexpr uint32_t kNone[kMaxDashPeriod] = {};
+    PatternPixelByPixel(data, off, dir, stepRow, n, e, inc, lim, kNone, put, period, phase);
+}
+
+void KeptGapRowRuns(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow, int64_t n, int64_t e, int64_t inc,
+                    int64_t lim, const uint32_t* keep, uint32_t px, int period, int phase) {
+#if defined(__x86_64__)
+    if ((period == 6 || period == 24) && ProcessorHasWideVectors()) {
+        uint32_t mask[kMaxDashPeriod];
+        for (int p = 0; p < period; ++p) mask[p] = ~keep[p];
+        return KeptGapRowRunsWide(data, off, dir, stepRow, n, e, inc, lim, PatternRowFor(mask, period), px, phase);
+    }
+#endif
+    uint32_t put[kMaxDashPeriod];
+    for (int p = 0; p < period; ++p) put[p] = keep[p] == 0 ? px : 0;
+    PatternPixelByPixel(data, off, dir, stepRow, n, e, inc, lim, keep, put, period, phase);
 }
 
 }  // namespace raster

@@ -307,6 +307,9 @@ struct SegmentCase {
 constexpr TCaseForm<SegmentCase, SegmentForm> kSegmentForms[] = {
     {"pattern-row-runs", TCanvasForms::Baseline,
      [](const SegmentCase& c) { return c.styled && c.runs && c.changesAll && c.allKind == 2; }, SegmentForm::PatternRowRuns},
+    // Gaps left alone in copy mode, shallow: only the 256-bit forms have the masked stores.
+    {"kept-gap-row-runs", TCanvasForms::Wide,
+     [](const SegmentCase& c) { return c.styled && c.runs && c.changesSome && c.copy; }, SegmentForm::KeptGapRowRuns},
     {"changing-only", TCanvasForms::Baseline, [](const SegmentCase& c) { return c.styled && c.changesSome; },
      SegmentForm::ChangingOnly},
     // Every pattern of the pen styles is 6 or 24 pixels long.
@@ -695,6 +698,10 @@ void PenPlotter::Segment(TPoint a, TPoint b) {
                 // Painted gaps in copy mode: the row runs take the pattern's pixels as the
                 // solid pen's take its colour.
                 PatternRowRuns(data, off, sMajor, stepMinor, n, e, inc, lim, put_, period_, phase_);
+                break;
+            case SegmentForm::KeptGapRowRuns:
+                // Only the pen's positions store, its pixel where the pattern row's mask is set.
+                KeptGapRowRuns(data, off, sMajor, stepMinor, n, e, inc, lim, keep_, px_, period_, phase_);
                 break;
             case SegmentForm::ChangingOnly: {
                 // The one operation is a copy or an XOR: every mode keeps all of the pixel or none.

@@ -1,5 +1,5 @@
-// The row runs of shallow one-pixel lines with a dash pattern whose every position stores a
-// pixel (internal to the canvas).
+// The row runs of shallow one-pixel lines with a copy-mode dash pattern (internal to the
+// canvas).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -13,5 +13,11 @@ namespace raster {
 // a row and `stepRow` the step to the next row.
 void PatternRowRuns(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow, int64_t n, int64_t e, int64_t inc,
                     int64_t lim, const uint32_t* put, int period, int phase);
+
+// The same walk for a copy-mode pen whose gaps are left alone: pattern position p stores `px`
+// where keep[p] is 0 and leaves the pixel as it is where keep[p] is ~0. Its fast form needs
+// the 256-bit forms' masked stores (see VectorForms.h); without them it walks pixel by pixel.
+void KeptGapRowRuns(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow, int64_t n, int64_t e, int64_t inc,
+                    int64_t lim, const uint32_t* keep, uint32_t px, int period, int phase);
 
 }  // namespace raster
