@@ -5,7 +5,6 @@
 // pixels the pen stores.
 #include "toolkit/canvas/internal/PatternRowRuns.h"
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -55,9 +54,11 @@ PatternRow& PatternRowFor(const uint32_t* put, int period) {
     static thread_local std::unique_ptr<PatternRow> cache;
     if (!cache) cache = std::make_unique<PatternRow>();
     PatternRow& r = *cache;
-    const size_t bytes = sizeof(uint32_t) * static_cast<size_t>(period);
-    if (r.period != period || std::memcmp(r.put, put, bytes) != 0) {
-        std::memcpy(r.put, put, bytes);
+    // Compared in line: the C library's comparison costs a short segment more than its walk.
+    bool same = r.period == period;
+    for (int p = 0; p < period; ++p) same = same && r.put[p] == put[p];
+    if (!same) {
+        std::copy_n(put, period, r.put);
         r.period = period;
         r.laidOut = 0;
         // Two periods and a piece past any start, for the first and last runs (PatternSpan).

@@ -700,9 +700,13 @@ void PenPlotter::Segment(TPoint a, TPoint b) {
                 PatternRowRuns(data, off, sMajor, stepMinor, n, e, inc, lim, put_, period_, phase_);
                 break;
             case SegmentForm::KeptGapRowRuns:
-                // Only the pen's positions store, its pixel where the pattern row's mask is set.
-                KeptGapRowRuns(data, off, sMajor, stepMinor, n, e, inc, lim, keep_, px_, period_, phase_);
-                break;
+                // Only the pen's positions store, its pixel where the pattern row's mask is set;
+                // short chords go as ChangingOnly, whose masked walk costs them less.
+                if (n > kMaskedWalkMax) {
+                    KeptGapRowRuns(data, off, sMajor, stepMinor, n, e, inc, lim, keep_, px_, period_, phase_);
+                    break;
+                }
+                [[fallthrough]];
             case SegmentForm::ChangingOnly: {
                 // The one operation is a copy or an XOR: every mode keeps all of the pixel or none.
                 const uint64_t changing = onFrom_[phase_] ^ changingFlip_;
