@@ -66,4 +66,32 @@ TEST(GifPnmReaders, GiveThePixelsQtsReadersGave) {
     EXPECT_GE(files, 20);
 }
 
+// Headers and rasters written by hand where the tools never write them so: each decodes to the
+// pixels given (0 black, 1 white), row by row.
+TEST(GifPnmReaders, HandWrittenAnyMapsGiveTheirPixels) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<int> pixels;
+    };
+    const Case cases[] = {
+        // The fewest bytes a plain raster can have: one digit a sample, no space after the last.
+        {"plain grey without a final newline", "P2\n2 1\n9\n0 9", {0, 1}},
+        {"plain bitmap with packed digits and no final newline", "P1\n3 1\n101", {0, 1, 0}},
+        {"header comments ended by carriage returns", "P2 # made here\r2 1\r# largest\r9\r9 0", {1, 0}},
+        {"raw bitmap rows of a width past a whole byte", std::string("P4\n9 2\n\x80\x80") + std::string("\0\x80", 2),
+         {0, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TBitmap out;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(c.file.data());
+        ASSERT_NO_THROW(DecodeImageOffer("image/x-portable-anymap", bytes, c.file.size(), out));
+        ASSERT_EQ(static_cast<size_t>(out.Width() * out.Height()), c.pixels.size());
+        for (int i = 0; i < static_cast<int>(c.pixels.size()); ++i)
+            EXPECT_EQ(out.ScanLine(i / out.Width())[i % out.Width()], c.pixels[i] ? 0xFFFFFFFFu : 0xFF000000u)
+                << "pixel " << i % out.Width() << "," << i / out.Width();
+    }
+}
+
 }  // namespace

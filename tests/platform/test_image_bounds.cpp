@@ -139,6 +139,9 @@ TEST(JpegReader, ScansBeyondWhatTheSizeAllowsAreRefused) {
     const struct { int w, h, scans; std::string outcome; } cases[] = {
         {1024, 1024, 1000, "ok"},
         {4096, 4096, 250, "ok"},
+        // ScanBomb's first scan besides: 256 scans in all, the most this size is allowed, then one more.
+        {4096, 4096, 255, "ok"},
+        {4096, 4096, 256, "The image of 4096 x 4096 pixels is too large"},
         {4096, 4096, 260, "The image of 4096 x 4096 pixels is too large"},
         {8192, 8192, 2000, "The image of 8192 x 8192 pixels is too large"},
     };

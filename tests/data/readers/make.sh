@@ -24,6 +24,10 @@ convert "$w/photo.ppm" -colors 2 twocolour.gif
 convert -seed 1 -size 160x120 xc: +noise Random -colors 256 noise.gif
 head -c 700 noise.gif >cut-short.gif
 pnmquant 64 "$w/photo.ppm" 2>/dev/null | ppmtogif -interlace >netpbm.gif 2>/dev/null
+# A first picture with a colour table of its own, larger than the file's (by hand: the tools
+# put the first picture's colours in the file's table): two pixels, colours 2 and 3 of its four.
+printf 'GIF89a\x02\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff\x2c\x00\x00\x00\x00\x02\x00\x01\x00\x81'\
+'\xff\x00\x00\x00\xff\x00\x00\x00\xff\x10\x20\x30\x02\x02\xd4\x0a\x00\x3b' >local-table.gif
 
 # The any-maps: each magic number in netpbm's plain and raw forms, odd widths for the bits,
 # a largest value of 15 and one of 65535, and comments in the header.
