@@ -84,6 +84,10 @@ TEST(FigureForms, The64BitRowRuleFindsTheGeneralRulesEnds) {
         // Beyond the 64-bit rule's reach, where every level takes the general rule.
         {0, 0, 32768, 32768, 32768, 32768}, {0, 0, 65535, 40000, 65535, 40000}, {-7, 0, 99993, 3, 100000, 3},
         {0, 0, 120000, 120000, 120000, 120000}, {0, 0, 200000, 150000, 200000, 150000},
+        // Beyond it in one radius only: the general rule too. Their product just past 2^31.5
+        // half pixels, where 64-bit products of the rows near the middle would wrap on one side
+        // of a test and not on the other.
+        {0, 0, 16000, 189813, 16000, 189813}, {0, 0, 189813, 16000, 189813, 16000},
     };
     std::mt19937 rng(41);
     for (const Box& box : table)

@@ -129,6 +129,15 @@ TEST_F(EaselMethodsTest, RoundRectTakesTheCornersAsTheSpinEditsReportThem) {
         k.RoundRect(100, 50, 300, 200, 100, 0);
         k.RoundRect(400, 50, 700, 300, 80, 0);
     })));
+    // Corners of two sizes: each the size of its own spin edit.
+    form->spinRoundRectY->SetText("30");
+    ASSERT_EQ(form->spinRoundRectY->Value(), 30);
+    DragOn(720, 40, 960, 320);
+    EXPECT_TRUE(DrawingIs(*Reference([](TCanvas& k) {
+        k.RoundRect(100, 50, 300, 200, 100, 0);
+        k.RoundRect(400, 50, 700, 300, 80, 0);
+        k.RoundRect(720, 40, 960, 320, 80, 30);
+    })));
 }
 
 // ---- the pointer method: the selection and the pick-up ----

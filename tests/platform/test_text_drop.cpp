@@ -237,10 +237,12 @@ TEST_F(TextDropTest, TheContextMenusPasteIsBoundedLikeTheKeys) {
         const char* what;
         QString clipboard;
         bool intoSpin, intoMemo;
+        bool overSpinText = false;  // the field's text selected, so the paste takes its place
     } cases[] = {
         {"a number", "42", true, true},
         {"more than the memo takes at a time", Chars(16385, '4'), true, false},
         {"more than the field holds", Chars(most + 1, '4'), false, false},
+        {"the most the field holds, in place of its text", Chars(most, '4'), true, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -249,6 +251,7 @@ TEST_F(TextDropTest, TheContextMenusPasteIsBoundedLikeTheKeys) {
 
         form->spin->SetText("5");
         field->end(false);
+        if (c.overSpinText) field->selectAll();
         const unsigned long beeps = BeepCount();
         QMenu* menu = OpenContextMenu(field);
         ASSERT_NE(menu, nullptr);
@@ -258,7 +261,7 @@ TEST_F(TextDropTest, TheContextMenusPasteIsBoundedLikeTheKeys) {
         paste->trigger();
         menu->close();
         Settle();
-        EXPECT_EQ(form->spin->Text(), c.intoSpin ? std::string("5").append(pasted) : "5");
+        EXPECT_EQ(form->spin->Text(), !c.intoSpin ? "5" : c.overSpinText ? pasted : std::string("5").append(pasted));
         EXPECT_EQ(BeepCount(), beeps + (c.intoSpin ? 0 : 1));
 
         form->memo->SetText("ab");
@@ -275,3 +278,4 @@ TEST_F(TextDropTest, TheContextMenusPasteIsBoundedLikeTheKeys) {
         EXPECT_EQ(boxes.shown.size(), c.intoMemo ? 0u : 1u);
     }
 }
+
