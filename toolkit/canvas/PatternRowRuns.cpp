@@ -225,7 +225,8 @@ void PatternRowRunsOf(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow,
         const uint64_t num = static_cast<uint64_t>(n - q - 2) * static_cast<uint64_t>(inc) + static_cast<uint64_t>(e);
         int64_t runs = static_cast<int64_t>(num <= UINT32_MAX ? static_cast<uint32_t>(num) / static_cast<uint32_t>(lim)
                                                               : num / static_cast<uint64_t>(lim)) + 1;
-        const int64_t perReach = PatternRow::kReach / (q + 1);
+        // Most lines fit the reach at once; the division is for those that do not.
+        const int64_t perReach = runs * (q + 1) <= PatternRow::kReach ? runs : PatternRow::kReach / (q + 1);
         while (runs > 0) {
             const int64_t some = std::min(runs, perReach);
             if (q < 4) PatternRunEndsFor<2, P>(dir, data, off, stepRow, n, q, e, inc, rem, some, phase, row, store);
