@@ -40,7 +40,8 @@ __attribute__((target("avx2"))) void KeyedRowAvx2(uint32_t* __restrict d, const 
     int i = 0;
     for (; i + 32 <= count; i += 32) {
         // The source a kilobyte ahead asked for now, as the baseline form does: blocky picture
-        // 0.82-0.84 x memcpy against 0.93-0.97 without, a noisy one 1.08-1.14 against 1.05-1.11.
+        // 0.79-0.85 x memcpy against 0.89-0.95 without; with the destination too after mixed
+        // blocks, a noisy one 0.93-0.99 against 1.05-1.06 (1.05-1.23 with the source alone).
         _mm_prefetch(reinterpret_cast<const char*>(s + i + 256), _MM_HINT_T0);
         _mm_prefetch(reinterpret_cast<const char*>(s + i + 256 + 16), _MM_HINT_T0);
         __m256i p[4], k[4];
@@ -53,6 +54,9 @@ __attribute__((target("avx2"))) void KeyedRowAvx2(uint32_t* __restrict d, const 
         if (_mm256_testz_si256(any, any)) {
             for (int j = 0; j < 4; ++j) _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i + 8 * j), p[j]);
         } else if (_mm256_movemask_epi8(all) != -1) {
+            // Mixed blocks come together and read the destination: it too is asked for ahead.
+            _mm_prefetch(reinterpret_cast<const char*>(d + i + 256), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(d + i + 256 + 16), _MM_HINT_T0);
             for (int j = 0; j < 4; ++j) {
                 __m256i* q = reinterpret_cast<__m256i*>(d + i + 8 * j);
                 _mm256_storeu_si256(q, _mm256_blendv_epi8(p[j], _mm256_loadu_si256(q), k[j]));
