@@ -32,13 +32,17 @@ TRect TCanvas::ClipRect() const {
 void TCanvas::Changed(const TRect& r) {
     if (!OnChange) return;
     const TRect c = IntersectRect(NormalizedRect(r), ClipRect());
-    if (!IsRectEmpty(c)) OnChange(TChangeRegion(c));
+    if (IsRectEmpty(c)) return;
+    TChangeRegion region(c);
+    OnChange(region);
+    TChangeRegion::Recycle(std::move(region));
 }
 
 void TCanvas::Changed(TChangeRegion region) {
     if (!OnChange) return;
     region.ClipTo(ClipRect());
     if (!region.Empty()) OnChange(region);
+    TChangeRegion::Recycle(std::move(region));
 }
 
 TColor TCanvas::Pixel(int x, int y) const {
@@ -125,7 +129,7 @@ void TCanvas::DrawFocusRect(const TRect& r) {
     }
     if (!ReportsChanges()) return;
     // What changed is the four edges: top row, the two sides between, bottom row.
-    TChangeRegion edges;
+    TChangeRegion edges(TChangeRegion::Storage());
     auto edge = [&](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
         x0 = std::max<int64_t>(x0, clip.Left);
         y0 = std::max<int64_t>(y0, clip.Top);

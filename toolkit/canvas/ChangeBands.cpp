@@ -253,7 +253,7 @@ void ChangeBands::Forget(Storage& s) {
 TChangeRegion ChangeBands::TakeRegion() {
     if (Empty()) return {};
     Storage& s = *s_;
-    std::vector<TRect> rects;
+    std::vector<TRect> rects = TChangeRegion::Storage();
     rects.reserve(s.count);
     Range* const ranges = s.ranges.data();
     int32_t* const heads = s.heads.data() - s.base;

@@ -8,7 +8,25 @@ TRect Union(const TRect& a, const TRect& b) {
 }
 }  // namespace
 
-TChangeRegion::TChangeRegion(const TRect& r) {
+namespace {
+// One region's storage kept for the next: drawing calls report their changes one at a time.
+thread_local std::vector<TRect> spare;
+}  // namespace
+
+std::vector<TRect> TChangeRegion::Storage() {
+    std::vector<TRect> storage;
+    storage.swap(spare);
+    storage.clear();
+    return storage;
+}
+
+void TChangeRegion::Recycle(TChangeRegion&& r) {
+    // What a region of very many rectangles took (a flood fill of a maze) is not kept.
+    constexpr size_t kKept = size_t(1) << 12;
+    if (r.rects_.capacity() > spare.capacity() && r.rects_.capacity() <= kKept) spare.swap(r.rects_);
+}
+
+TChangeRegion::TChangeRegion(const TRect& r) : rects_(Storage()) {
     const TRect n = NormalizedRect(r);
     if (!IsRectEmpty(n)) Append(n);
 }

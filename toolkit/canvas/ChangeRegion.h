@@ -43,6 +43,13 @@ public:
     explicit TChangeRegion(std::vector<TRect>&& ordered);
     TChangeRegion(std::vector<TRect>&& ordered, const TRect& bounds) : rects_(std::move(ordered)), bounds_(bounds) {}
 
+    // Storage for the rectangles of a region about to be built, empty: the storage of a region
+    // recycled earlier on this thread where there is one, so that the drawing calls of a
+    // rubber-band step allocate nothing once the first has run.
+    static std::vector<TRect> Storage();
+    // Keeps the storage of `r`, which is done with, for the next region built on this thread.
+    static void Recycle(TChangeRegion&& r);
+
 private:
     std::vector<TRect> rects_;
     TRect bounds_{};
