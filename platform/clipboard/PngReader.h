@@ -1,5 +1,7 @@
 // PNG files decoded straight into a bitmap's rows, with no picture in between: the pixels cost
-// 4 bytes each and nothing more, whatever the file's depth, colour type or interlacing.
+// 4 bytes each and nothing more, whatever the file's depth, colour type or interlacing. The
+// chunks are read and the rows' filters undone here, zlib inflating the data; the pixels are
+// those libpng gave (tests/platform/test_png_reader.cpp holds them against it).
 #pragma once
 #include <chrono>
 #include <cstddef>
@@ -8,10 +10,11 @@
 class TBitmap;
 struct TOfferStart;
 
-// The longest a PNG's rows may take. Most of the time goes to undoing the rows' filters in
-// libpng, and its "Paeth" filter is slow: an 8192 x 8192 file of noisy RGBA rows in that filter
-// takes 1.7 s here, interlaced 1.9 s (an 8-bit RGB gradient 0.2 s, 0.36 s interlaced), so
-// the worst files at the limit still decode here, and none keeps a paste waiting much longer.
+// The longest a PNG's rows may take. The slowest files are those whose rows are all in the
+// "Paeth" filter, each byte waiting on the one before: an 8192 x 8192 file of noisy RGBA rows
+// takes 0.66 s here, interlaced 0.70 s (libpng took 1.7 and 1.9 s), an 8-bit RGB gradient 0.18 s;
+// the limit leaves a slower machine three times that before a paste is refused, and no PNG
+// keeps a paste waiting much longer.
 constexpr std::chrono::milliseconds kPngDecodeTime{2000};
 
 // Decodes a PNG file into `out` (pf32bit; pixels with transparency are composed over white).

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -73,10 +74,13 @@ std::vector<uint8_t> ThroughPeer(const std::string& command, const std::vector<u
     cmd.replace(cmd.find("{out}"), 5, out);
     // Whatever the tool wrote, whatever its status: djpeg says 2 for a file cut short that it
     // decodes all the same, with a warning.
-    std::system((cmd + " 2>/dev/null").c_str());
-    std::ifstream f(out, std::ios::binary);
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-    std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+    [[maybe_unused]] const int status = std::system((cmd + " 2>/dev/null").c_str());
+    std::vector<uint8_t> bytes;
+    {
+        std::ifstream f(out, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::remove_all(dir);
     return bytes;
 }
 
@@ -166,7 +170,9 @@ TEST(JpegReader, MultiScanFilesAreTakenWhileTheirCoefficientsFit) {
     for (const auto& c : cases) {
         TBitmap out;
         EXPECT_EQ(Decode("image/jpeg", ScanBomb(c.w, c.h, 2, c.colour, c.luma), out), c.outcome) << c.what;
-        if (c.outcome == "ok") EXPECT_EQ(out.Width(), c.w) << c.what;
+        if (c.outcome == "ok") {
+            EXPECT_EQ(out.Width(), c.w) << c.what;
+        }
     }
 }
 
