@@ -35,8 +35,11 @@
 //                       painted (the backing store is Qt's then).
 //   On X with shared memory the flush is not Qt's: the part goes from the backing store's
 //   image to the window through a shared image of the route's own (XShmRoute.h), with no round
-//   trip and no clip or context changes around the puts. The backing store still holds it, for
-//   Qt's next expose or flush. Elsewhere, or where that does not hold, Qt flushes the part.
+//   trip and no clip or context changes around the puts, which leave with the connection's next
+//   write (at the latest when the event loop is about to wait: Send). The backing store still
+//   holds the part, for Qt's next expose or flush. Elsewhere, or where that does not hold, Qt
+//   flushes it. Qt is told of the part's bounding box; only what goes to an X server is sent
+//   box by box.
 // - Qt's own paint: the rectangles are handed to the widget's update(); its paint event runs
 //   the platform paint of what is due and copies the rest from the surface (ScreenCopy.h).
 //   It is correct on every platform, and used wherever the direct route does not hold.
