@@ -128,6 +128,14 @@ TEST_F(TextDropTest, ADropGoesWhereItIsDroppedAndAMovedOneIsRefusedWithoutLoss) 
     form->memo->SetText("ab");
     EXPECT_TRUE(Drop(form->memo, 2, 4, "12"));
     EXPECT_EQ(form->memo->Text(), "12ab");
+    // Dropped past the end of the text, at the end.
+    form->memo->SetText("ab");
+    auto* edit = static_cast<QPlainTextEdit*>(WidgetOf(form->memo));
+    QTextCursor end = edit->textCursor();
+    end.movePosition(QTextCursor::End);
+    const QPoint past = edit->viewport()->mapTo(edit, edit->cursorRect(end).center()) + QPoint(6, 0);
+    EXPECT_TRUE(Drop(form->memo, past.x(), past.y(), "12"));
+    EXPECT_EQ(form->memo->Text(), "ab12");
     // A move another program offers is refused without anything taken out here, and the program
     // is told so (its text stays with it).
     form->memo->SetText("ab");
