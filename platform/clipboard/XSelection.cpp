@@ -63,10 +63,15 @@ bool TOfferBytes::Append(const uint8_t* bytes, size_t n) {
 struct TXSelection::State {
     xcb_connection_t* conn = nullptr;
     xcb_window_t window = 0;
-    xcb_atom_t clipboard = 0, primary = XCB_ATOM_PRIMARY, targets = 0, incr = 0, property = 0;
+    xcb_atom_t clipboard = 0, primary = XCB_ATOM_PRIMARY, drag = 0, targets = 0, incr = 0, property = 0;
 
     xcb_atom_t SelectionAtom(TSelectionName which) const {
-        return which == TSelectionName::Primary ? primary : clipboard;
+        switch (which) {
+            case TSelectionName::Primary: return primary;
+            case TSelectionName::Drag: return drag;
+            case TSelectionName::Clipboard: break;
+        }
+        return clipboard;
     }
     std::vector<std::pair<std::string, xcb_atom_t>> atoms;  // names interned so far
     std::function<void(bool)> showBusy;
@@ -120,11 +125,12 @@ struct TXSelection::State {
     }
 
     // Asks the owner for `target` and waits for its answer: the property then holds it.
-    TSelectionResult Convert(xcb_atom_t selection, xcb_atom_t target, TClipboardClock::time_point deadline) {
+    TSelectionResult Convert(xcb_atom_t selection, xcb_atom_t target, TClipboardClock::time_point deadline,
+                             xcb_timestamp_t time) {
         // Whatever an earlier request that timed out left there goes first.
         xcb_delete_property(conn, window, property);
         while (xcb_generic_event_t* stale = xcb_poll_for_event(conn)) std::free(stale);
-        xcb_convert_selection(conn, window, selection, target, property, XCB_CURRENT_TIME);
+        xcb_convert_selection(conn, window, selection, target, property, time);
         xcb_flush(conn);
         for (;;) {
             Freed<xcb_generic_event_t> e{NextEvent(deadline)};
@@ -262,8 +268,9 @@ TXSelection* TXSelection::Get() {
         const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_create_window(conn, XCB_COPY_FROM_PARENT, s.window, it.data->root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-        s.InternAll({"CLIPBOARD", "TARGETS", "INCR", "ZUB_CANVAS_PASTE"});
+        s.InternAll({"CLIPBOARD", "XdndSelection", "TARGETS", "INCR", "ZUB_CANVAS_PASTE"});
         s.clipboard = s.Atom("CLIPBOARD");
+        s.drag = s.Atom("XdndSelection");
         s.targets = s.Atom("TARGETS");
         s.incr = s.Atom("INCR");
         s.property = s.Atom("ZUB_CANVAS_PASTE");
@@ -296,11 +303,11 @@ void TXSelection::EndPaste() {
 }
 
 TSelectionResult TXSelection::Offered(const std::vector<std::string>& wanted, TClipboardClock::time_point deadline,
-                                      std::vector<std::string>& offered, TSelectionName which) {
+                                      std::vector<std::string>& offered, TSelectionName which, uint32_t time) {
     offered.clear();
     if (Owner(which) == 0) return TSelectionResult::NoOwner;
     s_->InternAll(wanted);
-    TSelectionResult result = s_->Convert(s_->SelectionAtom(which), s_->targets, deadline);
+    TSelectionResult result = s_->Convert(s_->SelectionAtom(which), s_->targets, deadline, time);
     if (result != TSelectionResult::Ok) return result;
     TOfferBytes bytes(kMaxTargetsBytes);
     uint8_t format = 0;
@@ -336,11 +343,11 @@ TSelectionResult TXSelection::Offered(const std::vector<std::string>& wanted, TC
 }
 
 TSelectionResult TXSelection::Fetch(const std::string& type, TClipboardClock::time_point deadline, TOfferBytes& data,
-                                    TSelectionName which, bool check, TOfferStart* verdict) {
+                                    TSelectionName which, bool check, TOfferStart* verdict, uint32_t time) {
     data.Clear();
     if (Owner(which) == 0) return TSelectionResult::NoOwner;
     const xcb_atom_t target = s_->Atom(type);
-    const TSelectionResult result = s_->Convert(s_->SelectionAtom(which), target, deadline);
+    const TSelectionResult result = s_->Convert(s_->SelectionAtom(which), target, deadline, time);
     if (result != TSelectionResult::Ok) return result;
     uint8_t format = 0;
     State::StartCheck start;

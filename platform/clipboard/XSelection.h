@@ -45,9 +45,10 @@ enum class TSelectionResult {
     Stopped,   // the check of its first bytes ended it (see the verdict)
 };
 
-// Which X selection: the clipboard (Ctrl+C, Ctrl+V) or the primary selection (what is selected,
-// pasted with the middle button).
-enum class TSelectionName { Clipboard, Primary };
+// Which X selection: the clipboard (Ctrl+C, Ctrl+V), the primary selection (what is selected,
+// pasted with the middle button), or the data of a drag from another program being dropped here
+// (the drag-and-drop protocol's XdndSelection, owned by the drag's source).
+enum class TSelectionName { Clipboard, Primary, Drag };
 
 class TXSelection {
 public:
@@ -56,16 +57,18 @@ public:
 
     // Of `wanted` (type names), those the clipboard's owner offers, in the order of `wanted`,
     // each spelled as the owner spells it. Names are compared exactly, and also without regard
-    // to case for the first types offered.
+    // to case for the first types offered. `time` is the X server time the request is made for:
+    // a drop's own (the drag protocol asks for the time of the drop), else 0, the current time.
     TSelectionResult Offered(const std::vector<std::string>& wanted, TClipboardClock::time_point deadline,
-                             std::vector<std::string>& offered, TSelectionName which = TSelectionName::Clipboard);
+                             std::vector<std::string>& offered, TSelectionName which = TSelectionName::Clipboard,
+                             uint32_t time = 0);
     // The data of `type`, at most data.Capacity() bytes of it. With `check`, its first bytes
     // are judged as soon as CheckOfferStart can tell (OfferStart.h): an implausible start ends
     // the transfer at once (Stopped, the verdict in *verdict), a plausible one may lower the
     // most it may hold.
     TSelectionResult Fetch(const std::string& type, TClipboardClock::time_point deadline, TOfferBytes& data,
                            TSelectionName which = TSelectionName::Clipboard, bool check = false,
-                           TOfferStart* verdict = nullptr);
+                           TOfferStart* verdict = nullptr, uint32_t time = 0);
     // The window that owns the clipboard now (0: nobody); a change of owner is a new clipboard.
     uint32_t Owner(TSelectionName which = TSelectionName::Clipboard);
 
