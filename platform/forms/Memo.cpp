@@ -53,6 +53,9 @@ constexpr qsizetype kMaxMemoChars = 32768;
 // not taken out of it, one dragged from another program stays there), and the message comes
 // once the drop is over, so the program it came from is not kept waiting on the box.
 class TMemoWidget : public TBridgeWidget<QPlainTextEdit> {
+public:
+    TMemoWidget() { WatchForeignDrops(); }
+
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override {
         if (source == nullptr) return false;
@@ -99,12 +102,14 @@ protected:
             TBridgeWidget<QPlainTextEdit>::dropEvent(e);
             return;
         }
-        // Read once: another program's drag is asked again (and waited on) at every read.
-        const QString text = md->text();
+        // Read once, within bounds: another program's drag is asked again (and waited on) at every
+        // read through Qt.
+        QString text;
+        const TDropText read = ReadDropText(e, static_cast<size_t>(kMaxPasteChars) * 4, text);
         // A move inside the memo takes its text out where it was: the memo does not grow.
         const bool within = e->source() == this || e->source() == viewport();
         const qsizetype moved = within && e->dropAction() == Qt::MoveAction ? textCursor().selectedText().size() : 0;
-        const bool tooLong = moved == 0 && !Takes(text.size(), 0);
+        const bool tooLong = read == TDropText::TooLong || (moved == 0 && !Takes(text.size(), 0));
         if (text.isEmpty() || tooLong) {
             e->setDropAction(Qt::IgnoreAction);
             e->ignore();

@@ -51,6 +51,7 @@ bool AcceptsChar(char32_t ch, char32_t decimalSeparator) {
 class TSpinEditWidget : public TBridgeWidget<QLineEdit> {
 public:
     TSpinEditWidget() {
+        WatchForeignDrops();
         for (QToolButton** b : {&up, &down}) {
             *b = new QToolButton(this);
             (*b)->setFocusPolicy(Qt::NoFocus);
@@ -145,10 +146,13 @@ protected:
             TBridgeWidget<QLineEdit>::dropEvent(e);
             return;
         }
-        // Read once: another program's drag is asked again (and waited on) at every read.
-        const QString text = md->text();
+        // Read once, within bounds: another program's drag is asked again (and waited on) at every
+        // read through Qt.
+        QString text;
+        const TDropText read = ReadDropText(e, static_cast<size_t>(maxLength()) * 4, text);
         const bool movedWithin = e->source() == this && e->dropAction() == Qt::MoveAction;
-        const bool tooLong = !Holds(text.size(), movedWithin ? selectedText().size() : 0);
+        const bool tooLong =
+            read == TDropText::TooLong || !Holds(text.size(), movedWithin ? selectedText().size() : 0);
         if (text.isEmpty() || tooLong) {
             if (tooLong) MessageBeep();
             e->setDropAction(Qt::IgnoreAction);

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Text dragged from another program and dropped in Easel (the drag source is xdnd_source.py, an
 # X client speaking the drag-and-drop protocol; xdotool places the pointer where it drops): a
-# word dropped on the memo goes in; a line of 1 MiB is refused at once (the source is told it was
-# not taken) and the memo's message shows once the drop is over, the program answering within
-# DROP_MS; a text longer than a spin edit holds, dropped there as a move, is refused, so the
-# dragging program keeps it, while a number dropped there goes in.
+# word dropped on the memo goes in, asked for at the drop's time; a line of 1 MiB is refused at
+# once (the source is told it was not taken) and the memo's message shows once the drop is over,
+# the program answering within DROP_MS; a text longer than a spin edit holds, dropped there as a
+# move, is refused, so the dragging program keeps it, while a number dropped there goes in. A
+# source that lists text and never sends it, dropped on the memo and on a spin edit, costs
+# Easel at most SILENT_MS without an answer, with the busy cursor meanwhile (Qt's own drag code
+# waited five seconds for each type it asked for), and nothing goes in.
 # Usage: e2e_text_drop.sh BUILD_DIR
 source "$(dirname "$0")/lib.sh"
 build="$(cd "${1:?usage: e2e_text_drop.sh BUILD_DIR}" && pwd)"
@@ -13,6 +16,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 command -v xclip >/dev/null || e2e_fail "xclip is not installed"
 /usr/bin/python3 -c 'import Xlib' 2>/dev/null || e2e_fail "python3-xlib is not installed"
 DROP_MS=${DROP_MS:-2500}
+SILENT_MS=${SILENT_MS:-2500}
 
 printf 'hello' >"$E2E_TMP/word.txt"
 printf '77' >"$E2E_TMP/number.txt"
@@ -26,16 +30,37 @@ settle() { sleep 0.4; }
 # The memo lies at (905, 246) of the client area (107 x 43), a spin edit at (918, 164).
 MEMO=(955 266)
 SPIN=(928 175)
-# drop X Y FILE [move]: the pointer to (X, Y) of the client area, and FILE's text dropped there;
-# sets line to the source's line and DROP_TOOK to the milliseconds until Easel answers again.
+# drop X Y FILE [move] [silent]: the pointer to (X, Y) of the client area, and FILE's text
+# dropped there; sets line to the source's line, DROP_TOOK to the milliseconds until Easel
+# answers again after the source is done, and UNANSWERED to the milliseconds from the drop until
+# Easel answered a ping the source sent right after it. With SAMPLE_CURSOR set, the cursor a
+# second after the source starts is written to that file.
 drop() {
   e2e_move "$1" "$2"; e2e_move $(($1 + 2)) $(($2 + 1)); sleep 0.2
-  local start=$(date +%s%N) answer
-  line=$(/usr/bin/python3 "$here/xdnd_source.py" "$E2E_WIN" "$3" ${4:-})
+  local start=$(date +%s%N) answer sampler=""
+  if [ -n "${SAMPLE_CURSOR:-}" ]; then
+    (sleep 1; /usr/bin/python3 "$here/hostile_owner.py" cursor >"$SAMPLE_CURSOR") & sampler=$!
+  fi
+  line=$(/usr/bin/python3 "$here/xdnd_source.py" "$E2E_WIN" "$3" "${@:4}")
+  [ -z "$sampler" ] || wait "$sampler"
+  UNANSWERED=$(sed -n 's/.* answered \([0-9]*\) .*/\1/p' <<<"$line")
+  [ -n "$UNANSWERED" ] || e2e_fail "Easel did not answer the ping after a drop of $3: $line"
   answer=$(/usr/bin/python3 "$here/hostile_owner.py" ping "$E2E_WIN" 60)
   DROP_TOOK=$(( ($(date +%s%N) - start) / 1000000 ))
   [ "$answer" != none ] || e2e_fail "Easel did not answer within 60 s of a drop of $3"
   kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "Easel died at a drop of $3"
+}
+# silent_drop X Y: a drop there from a source that never sends its text, refused within
+# SILENT_MS with the busy cursor shown a moment into the wait and gone after it.
+silent_drop() {
+  local idle
+  e2e_move "$1" "$2"; sleep 0.2
+  idle=$(/usr/bin/python3 "$here/hostile_owner.py" cursor)
+  SAMPLE_CURSOR="$E2E_TMP/busy_cursor" drop "$1" "$2" "$E2E_TMP/word.txt" silent
+  [[ "$line" == "status 1 finished 0 none "* ]] || e2e_fail "a silent source's drop at ($1, $2): $line"
+  [ "$UNANSWERED" -le "$SILENT_MS" ] || e2e_fail "a silent source kept Easel from answering $UNANSWERED ms"
+  [ "$(cat "$E2E_TMP/busy_cursor")" != "$idle" ] || e2e_fail "no busy cursor while a silent source's drop waited"
+  [ "$(/usr/bin/python3 "$here/hostile_owner.py" cursor)" = "$idle" ] || e2e_fail "the busy cursor stayed after the drop"
 }
 windows() { xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null | wc -l; }
 # The memo's whole text, as Ctrl+A and Ctrl+C in the memo put it on the clipboard.
@@ -49,6 +74,12 @@ drop "${MEMO[@]}" "$E2E_TMP/word.txt"
 [[ "$line" == "status 1 finished 1 copy "* ]] || e2e_fail "a word dropped on the memo: $line"
 [ "$(memo_text)" = hello ] || e2e_fail "the word dropped is not in the memo: '$(memo_text)'"
 echo "e2e_text_drop: a word on the memo: taken ($line)"
+[[ "$line" == *" asked drop" ]] || e2e_fail "the word was not asked for at the drop's time: $line"
+
+# A source that never sends what it lists: refused within SILENT_MS, the memo as it was.
+silent_drop "${MEMO[@]}"
+echo "e2e_text_drop: a silent source on the memo: refused, unanswered $UNANSWERED ms, busy cursor ($line)"
+[ "$(memo_text)" = hello ] || e2e_fail "the memo changed at a silent source's drop: '$(memo_text)'"
 
 shown=$(windows)
 drop "${MEMO[@]}" "$E2E_TMP/mib.txt"
@@ -68,3 +99,5 @@ echo "e2e_text_drop: 40,000 digits moved to a spin edit: refused, Easel answered
 drop "${SPIN[@]}" "$E2E_TMP/number.txt"
 [[ "$line" == "status 1 finished 1 copy "* ]] || e2e_fail "a number dropped on a spin edit: $line"
 echo "e2e_text_drop: a number on a spin edit: taken ($line)"
+silent_drop "${SPIN[@]}"
+echo "e2e_text_drop: a silent source on a spin edit: refused, unanswered $UNANSWERED ms, busy cursor ($line)"
