@@ -88,6 +88,11 @@ __attribute__((noinline)) void BlendUntested(uint32_t* __restrict d, const uint3
 // test costs about as much as the blend: after a mixed block the next sixteen are blended
 // untested (key-colour draw of a noisy picture: 1.59-1.68 x memcpy, 1.89-1.95 testing every
 // block; a blocky picture, whose blocks are uniform, unchanged).
+// Shapes measured against this one on the blocky picture (1.02-1.09 x memcpy in those runs) and
+// left: a loop of its own for each kind of run, leaving on the first block of another kind,
+// 1.17-1.19; the test as two movemasks of the ORed and ANDed masks, 1.14-1.19; one index for both
+// rows with the blend recomputing the masks, 1.03-1.13; the destination asked for two blocks
+// ahead before a copied block, and the all-key test first, no change.
 void KeyedRowSse2(uint32_t* __restrict d, const uint32_t* __restrict s, int count, uint32_t key) {
     constexpr int kUntested = 16 * 16;
     key &= 0x00FFFFFFu;
