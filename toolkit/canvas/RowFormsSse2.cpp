@@ -85,40 +85,47 @@ __attribute__((noinline)) void BlendUntested(uint32_t* __restrict d, const uint3
 // background cost a copy or nothing; only mixed blocks read the destination. A pixel is a key
 // pixel when its three colour bytes equal the key's: shifted up a byte, the fourth byte drops
 // out of the comparison. Mixed blocks come together (a noisy picture, an edge), and there the
-// test costs about as much as the blend: after a mixed block the next sixteen are blended
+// test costs about as much as the blend: a mixed block and the sixteen after it are blended
 // untested (key-colour draw of a noisy picture: 1.59-1.68 x memcpy, 1.89-1.95 testing every
 // block; a blocky picture, whose blocks are uniform, unchanged).
-// Shapes measured against this one on the blocky picture (1.02-1.09 x memcpy in those runs) and
-// left: a loop of its own for each kind of run, leaving on the first block of another kind,
-// 1.17-1.19; the test as two movemasks of the ORed and ANDed masks, 1.14-1.19; one index for both
-// rows with the blend recomputing the masks, 1.03-1.13; the destination asked for two blocks
-// ahead before a copied block, and the all-key test first, no change.
+//
+// On uniform blocks the loop is short of instruction slots, not of memory: a loop that moved the
+// same bytes deciding by one pixel a block ran the blocky picture at 0.71-0.77 x memcpy, the
+// tested one at 1.03-1.07, and every instruction added to the test made it slower. So the test
+// leaves nothing live: the shifts work on loads of their own and the masks are narrowed in
+// place (the blend recomputes them), and a block without key pixels is loaded again to be
+// stored, through a pointer the compiler cannot see to be s, as otherwise it keeps the pixels
+// of every block by copying them before the shifts (blocky 0.89-0.92 x memcpy this way).
+// Left after measuring: a loop of its own for each kind of run, leaving on the first block of
+// another kind, 1.17-1.19; the test as two movemasks of the ORed and ANDed masks, 1.14-1.19;
+// the destination asked for two blocks ahead before a copied block, no change.
 void KeyedRowSse2(uint32_t* __restrict d, const uint32_t* __restrict s, int count, uint32_t key) {
-    constexpr int kUntested = 16 * 16;
+    constexpr int kUntested = 17 * 16;
     key &= 0x00FFFFFFu;
     const __m128i want = _mm_set1_epi32(static_cast<int>(key << 8));
-    for (; count >= 16; d += 16, s += 16, count -= 16) {
+    while (count >= 16) {
         // The source a kilobyte ahead asked for now: the processor's own prefetch fell behind
         // this loop (blocky picture 1.14-1.17 x memcpy without, 1.04-1.07 with; the distance
         // from 512 bytes to 4 KB made no difference).
         _mm_prefetch(reinterpret_cast<const char*>(s + 256), _MM_HINT_T0);
-        __m128i p[4], k[4];
-        for (int j = 0; j < 4; ++j) {
-            p[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * j));
-            k[j] = _mm_cmpeq_epi32(_mm_slli_epi32(p[j], 8), want);
-        }
+        __m128i k[4];
+        for (int j = 0; j < 4; ++j)
+            k[j] = _mm_cmpeq_epi32(_mm_slli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * j)), 8), want);
         // One bit a byte of the four masks narrowed to one: 0 no key pixel, 0xFFFF all key.
         const int keys = _mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(k[0], k[1]), _mm_packs_epi32(k[2], k[3])));
+        int n = 16;
         if (keys == 0) {
-            for (int j = 0; j < 4; ++j) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * j), p[j]);
+            const uint32_t* again = s;
+            asm("" : "+r"(again));
+            for (int j = 0; j < 4; ++j)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * j), _mm_loadu_si128(reinterpret_cast<const __m128i*>(again + 4 * j)));
         } else if (keys != 0xFFFF) {
-            for (int j = 0; j < 4; ++j) Blend(d + 4 * j, p[j], k[j]);
-            const int n = std::min(kUntested, (count - 16) & ~15);
-            BlendUntested(d + 16, s + 16, n, want);
-            d += n;
-            s += n;
-            count -= n;
+            n = std::min(kUntested, count & ~15);
+            BlendUntested(d, s, n, want);
         }
+        d += n;
+        s += n;
+        count -= n;
     }
     KeyedPixels(d, s, 0, count, key);
 }
