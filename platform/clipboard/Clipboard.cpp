@@ -1,8 +1,8 @@
 // The clipboard through QClipboard for what this program puts there, and straight through the X
-// server (XSelection.h) for what another program offers, so that a paste waits at most about two
-// seconds in all and never holds more than the size limit of an offer. Only encoded bytes go in
-// and come out: a foreign image is never handed to Qt's automatic conversion, which would decode
-// it without our size check.
+// server (XSelection.h) or the Wayland compositor (WlSelection.h) for what another program
+// offers, so that a paste waits at most about two seconds in all and never holds more than the
+// size limit of an offer. Only encoded bytes go in and come out: a foreign image is never handed
+// to Qt's automatic conversion, which would decode it without our size check.
 #include "platform/clipboard/Clipboard.h"
 
 #include <QBuffer>
@@ -22,6 +22,7 @@
 
 #include "platform/clipboard/ImageDecode.h"
 #include "platform/clipboard/QImagePixels.h"
+#include "platform/clipboard/WlSelection.h"
 #include "platform/clipboard/XSelection.h"
 #include "platform/images/ImageFormats.h"
 #include "toolkit/canvas/Bitmap.h"
@@ -50,11 +51,20 @@ constexpr auto kFallbackWait = std::chrono::milliseconds(500);
 // No offer within the image limit is longer: every pixel at 4 bytes, and a MiB for headers.
 constexpr size_t kMaxOfferBytes = static_cast<size_t>(kMaxImagePixels * 4) + (size_t{1} << 20);
 
-// The X reader when the clipboard is another program's on an X server; null when Qt's own
-// clipboard holds it (this program's data, or a platform without X).
-TXSelection* ForeignClipboard(QClipboard* cb) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || cb->ownsClipboard()) return nullptr;
-    return TXSelection::Get();
+// The reader of the window system's selections: the X server's or the Wayland compositor's;
+// null on a platform with neither (offscreen), where Qt's clipboard is all there is.
+TSelectionReader* SelectionReader() {
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb")) return TXSelection::Get();
+    if (platform == QLatin1String("wayland")) return TWlSelection::Get();
+    return nullptr;
+}
+
+// The reader when the clipboard is another program's; null when Qt's own clipboard holds it
+// (this program's data, or a platform without a reader).
+TSelectionReader* ForeignClipboard(QClipboard* cb) {
+    if (cb->ownsClipboard()) return nullptr;
+    return SelectionReader();
 }
 
 // The types the current owner offers, asked once and kept while the same owner holds the
@@ -66,7 +76,7 @@ struct OfferedTypes {
     bool known = false;
 };
 
-bool AskOffered(TXSelection& x, TClipboardClock::time_point deadline, std::vector<std::string>& types) {
+bool AskOffered(TSelectionReader& x, TClipboardClock::time_point deadline, std::vector<std::string>& types) {
     static OfferedTypes cache;
     const uint32_t owner = x.Owner();
     const auto now = TClipboardClock::now();
@@ -83,10 +93,12 @@ bool AskOffered(TXSelection& x, TClipboardClock::time_point deadline, std::vecto
 
 // Shows the busy cursor over the program's windows while a paste waits, and takes it away. The
 // cursor is Qt's override cursor, so Qt's own idea of each window's cursor stays right; Qt's
-// connection is flushed at once, since its event loop does not run while the paste waits.
+// X connection is flushed at once, since its event loop does not run while the paste waits.
+// (Under Wayland Qt's requests wait for its loop: the busy cursor shows once the paste is over,
+// and goes at once.)
 struct BusyPaste {
-    TXSelection& x;
-    explicit BusyPaste(TXSelection& reader) : x(reader) {
+    TSelectionReader& x;
+    explicit BusyPaste(TSelectionReader& reader) : x(reader) {
         x.BeginPaste([](bool busy) {
             if (busy) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
             else QGuiApplication::restoreOverrideCursor();
@@ -99,7 +111,7 @@ struct BusyPaste {
 
 // A paste from another program: the best type offered, asked for once, and at most one other
 // kind of image after it if that fails; about two seconds of waiting in all.
-void PasteForeign(TXSelection& x, TBitmap& bitmap) {
+void PasteForeign(TSelectionReader& x, TBitmap& bitmap) {
     BusyPaste busy(x);
     const auto deadline = TClipboardClock::now() + kPasteWait;
     std::vector<std::string> offered;
@@ -145,7 +157,9 @@ void PasteForeign(TXSelection& x, TBitmap& bitmap) {
 bool TClipboard::HasFormat(unsigned format) const {
     QClipboard* cb = Reach();
     if (format != CF_BITMAP) return false;
-    if (TXSelection* x = ForeignClipboard(cb)) {
+    // On Wayland Qt knows the types offered without asking anyone: the reader's window is
+    // shown only for a paste.
+    if (TSelectionReader* x = QGuiApplication::platformName() == QLatin1String("xcb") ? ForeignClipboard(cb) : nullptr) {
         std::vector<std::string> offered;
         return AskOffered(*x, TClipboardClock::now() + kTargetsWait, offered) && !offered.empty();
     }
@@ -176,7 +190,7 @@ void TClipboard::Assign(const TBitmap& bitmap) {
 
 void TClipboard::AssignTo(TBitmap& bitmap) const {
     QClipboard* cb = Reach();
-    if (TXSelection* x = ForeignClipboard(cb)) {
+    if (TSelectionReader* x = ForeignClipboard(cb)) {
         PasteForeign(*x, bitmap);
         return;
     }
@@ -227,11 +241,13 @@ void TClipboard::Clear() { Reach()->clear(QClipboard::Clipboard); }
 TClipboardText ReadForeignClipboardText(size_t maxBytes, std::string& utf8, bool primary) {
     utf8.clear();
     QClipboard* cb = QGuiApplication::clipboard();
-    if (cb == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) return TClipboardText::NotForeign;
+    if (cb == nullptr) return TClipboardText::NotForeign;
     if (primary ? cb->ownsSelection() : cb->ownsClipboard()) return TClipboardText::NotForeign;
-    TXSelection* x = TXSelection::Get();
+    TSelectionReader* x = SelectionReader();
     if (x == nullptr) return TClipboardText::NotForeign;
     const TSelectionName which = primary ? TSelectionName::Primary : TSelectionName::Clipboard;
+    // A compositor without a primary selection has nothing to paste with the middle button.
+    if (!x->Reads(which)) return TClipboardText::None;
     BusyPaste busy(*x);
     const auto deadline = TClipboardClock::now() + kPasteWait;
     static const std::vector<std::string> kTextTypes{"UTF8_STRING", "text/plain;charset=utf-8", "text/plain", "STRING",

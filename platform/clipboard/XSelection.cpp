@@ -3,8 +3,6 @@
 // and the data follows in pieces, each announced by a new value of the property and taken by
 // deleting it, until an empty piece.
 #include "platform/clipboard/XSelection.h"
-#include <poll.h>
-#include <sys/mman.h>
 #include <xcb/xcb.h>
 #include <algorithm>
 #include <cctype>
@@ -17,10 +15,6 @@ namespace {
 // The first types of a list offered are looked up by name, to find a type spelled in another
 // case; the rest only by the atoms of the names we want (no round trip each).
 constexpr size_t kNamedTargets = 256;
-// A list of types longer than this is no clipboard's (a million types).
-constexpr size_t kMaxTargetsBytes = size_t{4} << 20;
-// How long a paste waits before it shows the busy cursor.
-constexpr auto kBusyAfter = std::chrono::milliseconds(150);
 // A property is read in slices of this many bytes, so the X library's reply buffer stays small.
 constexpr uint32_t kSliceBytes = 4u << 20;
 
@@ -39,27 +33,6 @@ struct Freed {
 
 }  // namespace
 
-TOfferBytes::TOfferBytes(size_t capacity) : capacity_(capacity) {
-    if (capacity == 0) return;
-    void* p = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (p == MAP_FAILED) {
-        capacity_ = 0;
-        return;
-    }
-    data_ = static_cast<uint8_t*>(p);
-}
-
-TOfferBytes::~TOfferBytes() {
-    if (data_ != nullptr) ::munmap(data_, capacity_);
-}
-
-bool TOfferBytes::Append(const uint8_t* bytes, size_t n) {
-    if (n > capacity_ - size_) return false;
-    if (n > 0) std::memcpy(data_ + size_, bytes, n);
-    size_ += n;
-    return true;
-}
-
 struct TXSelection::State {
     xcb_connection_t* conn = nullptr;
     xcb_window_t window = 0;
@@ -74,9 +47,7 @@ struct TXSelection::State {
         return clipboard;
     }
     std::vector<std::pair<std::string, xcb_atom_t>> atoms;  // names interned so far
-    std::function<void(bool)> showBusy;
-    bool busyShown = false;
-    TClipboardClock::time_point pasteStarted;
+    TPasteWait* wait = nullptr;  // the reader's
 
     xcb_atom_t Atom(const std::string& name) {
         for (const auto& [n, a] : atoms)
@@ -101,12 +72,6 @@ struct TXSelection::State {
         }
     }
 
-    void ShowBusy(bool on) {
-        if (!showBusy || busyShown == on) return;
-        busyShown = on;
-        showBusy(on);
-    }
-
     // The next event, or null when the deadline passes first (or the connection broke).
     xcb_generic_event_t* NextEvent(TClipboardClock::time_point deadline) {
         for (;;) {
@@ -114,13 +79,7 @@ struct TXSelection::State {
             if (xcb_connection_has_error(conn)) return nullptr;
             const auto now = TClipboardClock::now();
             if (now >= deadline) return nullptr;
-            if (!busyShown && now - pasteStarted >= kBusyAfter) ShowBusy(true);
-            auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
-            if (!busyShown && showBusy)
-                wait = std::min<long long>(wait, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                     pasteStarted + kBusyAfter - now).count() + 1);
-            pollfd p{xcb_get_file_descriptor(conn), POLLIN, 0};
-            (void)::poll(&p, 1, static_cast<int>(std::max<long long>(wait, 1)));
+            (void)wait->Poll(xcb_get_file_descriptor(conn), deadline);
         }
     }
 
@@ -153,8 +112,9 @@ struct TXSelection::State {
         return true;
     }
 
-    // Appends the property's data (`bytes` long) to `out` slice by slice and deletes the property.
-    bool Take(uint32_t bytes, TOfferBytes& out) {
+    // Appends the property's data (`bytes` long) to the transfer slice by slice and deletes the
+    // property: Failed when it cannot be read, TooLarge or Stopped when the transfer must end.
+    TSelectionResult Take(uint32_t bytes, TOfferIntake& in) {
         for (uint32_t offset = 0;;) {
             const uint32_t slice = std::min(kSliceBytes, bytes - offset);
             const bool last = offset + slice >= bytes;
@@ -162,66 +122,43 @@ struct TXSelection::State {
                 conn, xcb_get_property(conn, last ? 1 : 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, offset / 4,
                                        (slice + 3) / 4),
                 nullptr)};
-            if (!r) return false;
+            if (!r) return TSelectionResult::Failed;
             const int length = xcb_get_property_value_length(r.p);  // in bytes, whatever the format
-            if (length < 0 || !out.Append(static_cast<const uint8_t*>(xcb_get_property_value(r.p)), static_cast<size_t>(length)))
-                return false;
+            if (length < 0) return TSelectionResult::Failed;
+            const TSelectionResult added =
+                in.Add(static_cast<const uint8_t*>(xcb_get_property_value(r.p)), static_cast<size_t>(length));
+            if (added != TSelectionResult::Ok) return added;
             offset += static_cast<uint32_t>(length);
             if (last || r->bytes_after == 0 || length == 0) {
                 if (!last) xcb_delete_property(conn, window, property);
-                return true;
+                return TSelectionResult::Ok;
             }
         }
     }
 
-    // The answer in the property: whole, or in pieces; never more than `maxBytes` of it.
-    // The check of the first bytes, when asked for: false when it ends the transfer.
-    struct StartCheck {
-        const std::string* type = nullptr;  // null: no check
-        TOfferStart verdict;
-        bool decided = false;
-        size_t* maxBytes = nullptr;
-        bool Judge(const TOfferBytes& bytes, bool complete) {
-            if (type == nullptr || decided) return true;
-            verdict = CheckOfferStart(*type, bytes.Data(), bytes.Size(), complete, *maxBytes);
-            if (verdict.verdict == TOfferStart::NeedMore) return true;
-            decided = true;
-            if (verdict.verdict != TOfferStart::Plausible) return false;
-            *maxBytes = std::min(*maxBytes, verdict.maxBytes);
-            return bytes.Size() <= *maxBytes;
-        }
-    };
-
-    TSelectionResult Receive(TClipboardClock::time_point deadline, TOfferBytes& out, uint8_t& format,
-                             StartCheck* check = nullptr) {
-        out.Clear();
-        size_t maxBytes = out.Capacity();
-        StartCheck none;
-        if (check == nullptr) check = &none;
-        check->maxBytes = &maxBytes;
+    // The answer in the property: whole, or in pieces; never more than the intake allows.
+    TSelectionResult Receive(TClipboardClock::time_point deadline, TOfferIntake& in, uint8_t& format) {
         const auto stop = [&](TSelectionResult why) {
             xcb_delete_property(conn, window, property);
             xcb_flush(conn);
-            out.Clear();
             return why;
         };
         xcb_atom_t type = 0;
         uint32_t bytes = 0;
         if (!Measure(type, format, bytes)) return TSelectionResult::Failed;
         if (type != incr) {
-            if (bytes > maxBytes) return stop(TSelectionResult::TooLarge);
-            if (!Take(bytes, out)) return TSelectionResult::Failed;
-            if (!check->Judge(out, true)) return stop(check->decided && check->verdict.verdict != TOfferStart::Plausible
-                                                          ? TSelectionResult::Stopped
-                                                          : TSelectionResult::TooLarge);
-            return TSelectionResult::Ok;
+            if (in.Exceeds(bytes)) return stop(TSelectionResult::TooLarge);
+            TSelectionResult r = Take(bytes, in);
+            if (r == TSelectionResult::Ok) r = in.Complete();
+            return r == TSelectionResult::Ok || r == TSelectionResult::Failed ? r : stop(r);
         }
         // In pieces: the property's value is a lower bound of the whole length.
         TOfferBytes bound(64);
-        if (!Take(bytes, bound)) return TSelectionResult::Failed;
+        TOfferIntake boundIn(bound);
+        if (Take(bytes, boundIn) != TSelectionResult::Ok) return TSelectionResult::Failed;
         uint32_t atLeast = 0;
         if (bound.Size() >= 4) std::memcpy(&atLeast, bound.Data(), 4);
-        if (atLeast > maxBytes) return TSelectionResult::TooLarge;
+        if (in.Exceeds(atLeast)) return TSelectionResult::TooLarge;
         xcb_flush(conn);  // the delete in Take starts the transfer
         for (;;) {
             Freed<xcb_generic_event_t> e{NextEvent(deadline)};
@@ -233,14 +170,12 @@ struct TXSelection::State {
             if (bytes == 0) {  // the empty piece: the end
                 xcb_delete_property(conn, window, property);
                 xcb_flush(conn);
-                if (!check->Judge(out, true)) return stop(TSelectionResult::Stopped);
-                return TSelectionResult::Ok;
+                return in.Complete();
             }
-            if (out.Size() + bytes > maxBytes) return stop(TSelectionResult::TooLarge);
-            if (!Take(bytes, out)) return TSelectionResult::Failed;
-            if (!check->Judge(out, false))
-                return stop(check->verdict.verdict != TOfferStart::Plausible ? TSelectionResult::Stopped
-                                                                            : TSelectionResult::TooLarge);
+            if (in.Exceeds(bytes)) return stop(TSelectionResult::TooLarge);
+            const TSelectionResult r = Take(bytes, in);
+            if (r == TSelectionResult::Failed) return r;
+            if (r != TSelectionResult::Ok) return stop(r);
             xcb_flush(conn);
         }
     }
@@ -263,6 +198,7 @@ TXSelection* TXSelection::Get() {
         std::unique_ptr<TXSelection> r(new TXSelection);
         r->s_ = new State;
         State& s = *r->s_;
+        s.wait = &r->wait_;
         s.conn = conn;
         s.window = xcb_generate_id(conn);
         const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
@@ -291,17 +227,6 @@ uint32_t TXSelection::Owner(TSelectionName which) {
     return r ? r->owner : 0;
 }
 
-void TXSelection::BeginPaste(std::function<void(bool)> showBusy) {
-    s_->showBusy = std::move(showBusy);
-    s_->busyShown = false;
-    s_->pasteStarted = TClipboardClock::now();
-}
-
-void TXSelection::EndPaste() {
-    s_->ShowBusy(false);
-    s_->showBusy = nullptr;
-}
-
 TSelectionResult TXSelection::Offered(const std::vector<std::string>& wanted, TClipboardClock::time_point deadline,
                                       std::vector<std::string>& offered, TSelectionName which, uint32_t time) {
     offered.clear();
@@ -309,9 +234,10 @@ TSelectionResult TXSelection::Offered(const std::vector<std::string>& wanted, TC
     s_->InternAll(wanted);
     TSelectionResult result = s_->Convert(s_->SelectionAtom(which), s_->targets, deadline, time);
     if (result != TSelectionResult::Ok) return result;
-    TOfferBytes bytes(kMaxTargetsBytes);
+    TOfferBytes bytes(kMaxTypeListBytes);
+    TOfferIntake in(bytes);
     uint8_t format = 0;
-    result = s_->Receive(deadline, bytes, format);
+    result = s_->Receive(deadline, in, format);
     if (result != TSelectionResult::Ok) return result;
     if (format != 32) return TSelectionResult::Failed;
     std::vector<xcb_atom_t> list(bytes.Size() / 4);
@@ -350,9 +276,8 @@ TSelectionResult TXSelection::Fetch(const std::string& type, TClipboardClock::ti
     const TSelectionResult result = s_->Convert(s_->SelectionAtom(which), target, deadline, time);
     if (result != TSelectionResult::Ok) return result;
     uint8_t format = 0;
-    State::StartCheck start;
-    if (check) start.type = &type;
-    const TSelectionResult received = s_->Receive(deadline, data, format, &start);
-    if (verdict != nullptr) *verdict = start.verdict;
+    TOfferIntake in(data, check ? &type : nullptr);
+    const TSelectionResult received = s_->Receive(deadline, in, format);
+    if (verdict != nullptr) *verdict = in.Verdict();
     return received;
 }

@@ -30,10 +30,13 @@ wl_start_weston() {
   export XDG_RUNTIME_DIR="$E2E_TMP/xdg"
   mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
   export WAYLAND_DISPLAY="wayland-e2e"
-  # A plain background, no panel, no animations, no locking: every pixel is the programs'.
+  # A plain background, no panel, no animations, no locking, no on-screen keyboard over a text
+  # field that has the keyboard: every pixel is the programs'.
   cat >"$E2E_TMP/weston.ini" <<'INI'
 [core]
 idle-time=0
+[input-method]
+path=
 [shell]
 background-color=0xff204060
 panel-position=none
@@ -64,7 +67,14 @@ wl_pointer_in() {
   xdotool mousemove --sync $((WL_OUTPUT_W + 40)) $((WL_OUTPUT_H + 40)); sleep 0.1
   wl_pointer_park
 }
-wl_pointer_park() { xdotool mousemove --sync $((WL_OUTPUT_W - 1)) $((WL_OUTPUT_H - 1)); sleep 0.1; }
+# (xdotool's --sync waits some 15 s for a move to where the pointer already is: no move then.)
+wl_pointer_park() {
+  local X Y SCREEN WINDOW
+  eval "$(xdotool getmouselocation --shell)"
+  [ "$X" = $((WL_OUTPUT_W - 1)) ] && [ "$Y" = $((WL_OUTPUT_H - 1)) ] ||
+    xdotool mousemove --sync $((WL_OUTPUT_W - 1)) $((WL_OUTPUT_H - 1))
+  sleep 0.1
+}
 
 # Screenshot of weston's output (the window at the X screen's origin).
 wl_shot() { import -window root -crop "${WL_OUTPUT_W}x${WL_OUTPUT_H}+0+0" +repage "$1"; }
