@@ -271,6 +271,91 @@ TEST(PenColours, SystemColoursResolveThroughThePalette) {
     EXPECT_EQ(bmp.Canvas().Pixel(1, 0), RGB(10, 20, 30));
 }
 
+// A thread keeps the set-up of the last pen it drew with: each line must still draw with the
+// pen, brush and palette as they are when it is drawn. Two lines a case, the second after one
+// change, against the reference walk; the lines cross, one shallow and long (row runs), one
+// steep, so every form of the pen runs.
+TEST(PenChanges, EachLineDrawsWithThePenAsItIsWhenDrawn) {
+    struct Case {
+        const char* name;
+        void (*change)(TCanvas&);
+    };
+    const Case cases[] = {
+        {"pen colour", [](TCanvas& c) { c.Pen.SetColor(clLime); }},
+        {"pen style", [](TCanvas& c) { c.Pen.SetStyle(psDashDot); }},
+        {"solid pen", [](TCanvas& c) { c.Pen.SetStyle(psSolid); }},
+        {"pen mode", [](TCanvas& c) { c.Pen.SetMode(pmXor); }},
+        {"brush colour", [](TCanvas& c) { c.Brush.SetColor(clYellow); }},
+        {"brush style", [](TCanvas& c) { c.Brush.SetStyle(bsClear); }},
+        {"palette", [](TCanvas&) { SetSystemColor(COLOR_BTNFACE, RGB(200, 100, 50)); }},
+    };
+    const std::vector<TPoint> first{{2, 5}, {150, 20}}, second{{60, 1}, {75, 58}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const TDesktopColourChange face(COLOR_BTNFACE, RGB(10, 20, 30));
+        TBitmap drawn, ref;
+        for (TBitmap* bmp : {&drawn, &ref}) {
+            bmp->SetSize(160, 60);
+            bmp->Canvas().Brush.SetColor(clWhite);
+            bmp->Canvas().FillRect(Rect(0, 0, 160, 60));
+            bmp->Canvas().Pen.SetColor(k.change == cases[6].change ? clBtnFace : clRed);
+            bmp->Canvas().Pen.SetStyle(psDot);
+            bmp->Canvas().Brush.SetColor(clBlue);
+        }
+        TCanvas& c = drawn.Canvas();
+        c.MoveTo(first[0].X, first[0].Y);
+        c.LineTo(first[1].X, first[1].Y);
+        linetest::RefThinStroke(ref.Canvas(), first);
+        k.change(c);
+        k.change(ref.Canvas());
+        c.MoveTo(second[0].X, second[0].Y);
+        c.LineTo(second[1].X, second[1].Y);
+        c.MoveTo(first[1].X, first[1].Y + 30);
+        c.LineTo(first[0].X, first[0].Y + 30);
+        linetest::RefThinStroke(ref.Canvas(), second);
+        linetest::RefThinStroke(ref.Canvas(), {{first[1].X, first[1].Y + 30}, {first[0].X, first[0].Y + 30}});
+        EXPECT_EQ(linetest::FirstDifference(drawn.Surface(), ref.Surface()), "");
+    }
+}
+
+// Plotters alive at once with different pens (an outline drawn while another is under way)
+// each draw with their own, as each does alone; so does one made while they are.
+TEST(PenChanges, PlottersAliveAtOnceKeepTheirOwnPens) {
+    auto setPen = [](TBitmap& bmp, TColor colour, TPenStyle style, TPenMode mode) {
+        bmp.SetSize(120, 50);
+        bmp.Canvas().Pen.SetColor(colour);
+        bmp.Canvas().Pen.SetStyle(style);
+        bmp.Canvas().Pen.SetMode(mode);
+    };
+    TBitmap a, b, c, aloneA, aloneB, aloneC;
+    for (TBitmap* bmp : {&a, &aloneA}) setPen(*bmp, clRed, psDot, pmCopy);
+    for (TBitmap* bmp : {&b, &aloneB}) setPen(*bmp, clBlue, psDash, pmXor);
+    for (TBitmap* bmp : {&c, &aloneC}) setPen(*bmp, clLime, psSolid, pmCopy);
+    const TPoint s0{1, 2}, s1{118, 30}, t0{100, 0}, t1{90, 49};  // shallow, steep
+    {
+        raster::PenPlotter first(a.Canvas());
+        raster::PenPlotter second(b.Canvas());
+        first.Segment(s0, s1);
+        second.Segment(s0, s1);
+        first.Segment(t0, t1);
+        {
+            raster::PenPlotter third(c.Canvas());
+            third.Segment(t0, t1);
+            second.Segment(t0, t1);
+        }
+        first.Segment(s1, t1);
+    }
+    for (TBitmap* bmp : {&aloneA, &aloneB, &aloneC}) {
+        raster::PenPlotter alone(bmp->Canvas());
+        if (bmp != &aloneC) alone.Segment(s0, s1);
+        alone.Segment(t0, t1);
+        if (bmp == &aloneA) alone.Segment(s1, t1);
+    }
+    EXPECT_EQ(linetest::FirstDifference(a.Surface(), aloneA.Surface()), "");
+    EXPECT_EQ(linetest::FirstDifference(b.Surface(), aloneB.Surface()), "");
+    EXPECT_EQ(linetest::FirstDifference(c.Surface(), aloneC.Surface()), "");
+}
+
 // Each operation reports one change whose bounds hold every pixel it changed.
 TEST(Changes, OneReportPerOperationCoveringWhatChanged) {
     struct ChangeCase {

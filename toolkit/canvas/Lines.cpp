@@ -6,10 +6,16 @@
 // listens.
 void TCanvas::LineTo(int x, int y) {
     if (recorder_) [[unlikely]] recorder_->Call(*this, "LineTo", x, y);
-    raster::ChangeBands bands;
-    const TRect changed = raster::StrokeSegment(*this, PenPos, {x, y}, ReportsChanges() ? &bands : nullptr);
+    const TPoint from = PenPos;
     PenPos = {x, y};
-    if (!IsRectEmpty(changed) && ReportsChanges()) Changed(bands.TakeRegion());
+    // Unwatched (most lines a program draws): no bands to set up and let go of.
+    if (!ReportsChanges()) {
+        raster::StrokeSegment(*this, from, {x, y});
+        return;
+    }
+    raster::ChangeBands bands;
+    const TRect changed = raster::StrokeSegment(*this, from, {x, y}, &bands);
+    if (!IsRectEmpty(changed)) Changed(bands.TakeRegion());
 }
 
 void TCanvas::Polyline(const TPoint* points, int lastIndex) {

@@ -296,7 +296,7 @@ void WalkRuns(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow, int64_t
 struct SegmentCase {
     bool styled, runs;
     bool changesAll, changesSome;  // which positions of a pattern change something
-    int allKind;                   // see PenPlotter::allKind_
+    int allKind;                   // see PenPlotter::Pen::allKind
     int period;
     bool copy;                     // copy mode
     bool penChanges;               // a solid pen's operation changes something
@@ -353,9 +353,24 @@ constexpr SegmentChoices MakeSegmentChoices() {
 }
 constexpr SegmentChoices kSegmentChoices = MakeSegmentChoices();
 
-SegmentForm ChooseSegmentForm(const SegmentCase& c) {
-    return kSegmentChoices.of[static_cast<int>(CanvasForms())][CaseKey(c)];
+SegmentForm ChooseSegmentForm(const SegmentCase& c, TCanvasForms level) {
+    return kSegmentChoices.of[static_cast<int>(level)][CaseKey(c)];
 }
+
+// The pixel of a colour: in line for the usual plain colours, through the table for system ones
+// (which the program may change, so a pen is known by its pixels, not its colours).
+uint32_t PixelOfColour(TColor c) { return c >= 0 ? PixelOf(c & 0xFFFFFF) : DrawPixel(c); }
+
+// What a pen is made of besides its pixels, as one word.
+constexpr uint32_t MakeOf(TPenStyle style, TPenMode mode, bool dashed, bool opaque, TCanvasForms forms) {
+    return static_cast<uint32_t>(style) | static_cast<uint32_t>(mode) << 8 | uint32_t{dashed} << 16 |
+           uint32_t{opaque} << 17 | static_cast<uint32_t>(forms) << 24;
+}
+
+// The pen last worked out on this thread (none at first: it draws nothing), and how many
+// plotters use it.
+constinit thread_local PenPlotter::Pen keptPen{};
+constinit thread_local int keptPenUsers = 0;
 
 }  // namespace
 
@@ -365,60 +380,92 @@ PenPlotter::PenPlotter(TCanvas& c, ChangeBands* bands) : s_(c.Surface()), bands_
     clipWidth_ = static_cast<uint64_t>(int64_t(clip_.Right) - clip_.Left);
     clipHeight_ = static_cast<uint64_t>(int64_t(clip_.Bottom) - clip_.Top);
     const TPenStyle style = c.Pen.Style();
-    mode_ = c.Pen.Mode();
-    if (style == psClear || mode_ == pmNop || IsRectEmpty(clip_)) return;
+    const TPenMode mode = c.Pen.Mode();
+    if (style == psClear || mode == pmNop || IsRectEmpty(clip_)) return;
     visible_ = true;
-    px_ = DrawPixel(c.Pen.Color());
-
-    uint32_t penKeep, penPut, gapKeep = ~0u, gapPut = 0;
-    OpFor(mode_, px_, penKeep, penPut);
-    // Styles exist only for one-pixel pens; a wider styled pen is solid (and not walked here).
-    if (!IsDashedPen(c.Pen)) {
-        keep_[0] = penKeep;
-        put_[0] = penPut;
-        period_ = 1;
-        ChooseForms();
-        return;
-    }
-    styled_ = true;
-    if (OpaqueBackground(c)) OpFor(mode_, DrawPixel(c.Brush.Color()), gapKeep, gapPut);
-    const TPenStyleRecord& pattern = *PenStyleRecord(style);
-    period_ = 0;
-    for (int r = 0; r < pattern.runCount; ++r) {
-        const bool on = (r % 2) == 0;
-        for (int i = 0; i < pattern.runs[r]; ++i, ++period_) {
-            keep_[period_] = on ? penKeep : gapKeep;
-            put_[period_] = on ? penPut : gapPut;
-        }
-    }
-    // A position that keeps the whole pixel and XORs in nothing changes nothing: a black XOR
-    // pen, gaps left alone. Whether the pen's or the gaps' positions are such holds for the
-    // whole path, so it is settled here rather than segment by segment.
-    const bool penChanges = penKeep != ~0u || penPut != 0;
-    const bool gapChanges = gapKeep != ~0u || gapPut != 0;
-    if (penChanges && gapChanges) {
-        // Copy keeps nothing at the pen's positions, and at the gaps only when they are left
-        // alone; every other mode keeps the whole pixel everywhere.
-        changing_ = Changing::All;
-        allKind_ = mode_ != pmCopy ? 1 : gapKeep == 0 ? 2 : 0;
-    } else if (penChanges || gapChanges) {
-        changing_ = Changing::Some;
-        onFrom_ = kStyleMasks.of[style].from;
-        changingFlip_ = penChanges ? 0 : ~uint64_t(0);
-        someKeep_ = penChanges ? penKeep : gapKeep;
-        somePut_ = penChanges ? penPut : gapPut;
+    // What the pen is made of; the rest is worked out only when it differs from the kept one.
+    const bool dashed = IsDashedPen(c.Pen);
+    const bool opaque = dashed && OpaqueBackground(c);
+    const uint64_t pixels = PixelOfColour(c.Pen.Color()) | uint64_t{opaque ? PixelOfColour(c.Brush.Color()) : 0} << 32;
+    const uint32_t make = MakeOf(style, mode, dashed, opaque, CanvasForms());
+    if (keptPen.draws && keptPen.pixels == pixels && keptPen.make == make) {
+        pen_ = &keptPen;
     } else {
-        changing_ = Changing::None;
+        Pen& pen = keptPenUsers == 0 ? keptPen : own_;
+        pen.pixels = pixels;
+        pen.make = make;
+        pen.SetUp();
+        pen_ = &pen;
+        if (&pen == &own_) return;
     }
-    ChooseForms();
+    sharesKept_ = true;
+    ++keptPenUsers;
 }
 
-void PenPlotter::ChooseForms() {
-    SegmentCase c{styled_, false, changing_ == Changing::All, changing_ == Changing::Some, allKind_, period_,
-                  mode_ == pmCopy, put_[0] != 0};
-    walkForm_ = ChooseSegmentForm(c);
+PenPlotter::~PenPlotter() {
+    if (sharesKept_) --keptPenUsers;
+}
+
+void PenPlotter::Pen::SetUp() {
+    draws = true;
+    px = static_cast<uint32_t>(pixels);
+    const uint32_t gapPx = static_cast<uint32_t>(pixels >> 32);
+    const auto style = static_cast<TPenStyle>(make & 0xFF);
+    const auto mode = static_cast<TPenMode>((make >> 8) & 0xFF);
+    const bool dashed = (make >> 16) & 1, opaque = (make >> 17) & 1;
+    const auto forms = static_cast<TCanvasForms>(make >> 24);
+    // A kept pen is set up again for another: nothing of the one before stays.
+    changing = Changing::All;
+    allKind = 0;
+    onFrom = nullptr;
+    changingFlip = 0;
+    someKeep = ~0u;
+    somePut = 0;
+    uint32_t penKeep, penPut, gapKeep = ~0u, gapPut = 0;
+    OpFor(mode, px, penKeep, penPut);
+    // Styles exist only for one-pixel pens; a wider styled pen is solid (and not walked here).
+    styled = dashed;
+    if (!dashed) {
+        keep[0] = penKeep;
+        put[0] = penPut;
+        period = 1;
+    } else {
+        if (opaque) OpFor(mode, gapPx, gapKeep, gapPut);
+        const TPenStyleRecord& pattern = *PenStyleRecord(style);
+        period = 0;
+        for (int r = 0; r < pattern.runCount; ++r) {
+            const bool on = (r % 2) == 0;
+            for (int i = 0; i < pattern.runs[r]; ++i, ++period) {
+                keep[period] = on ? penKeep : gapKeep;
+                put[period] = on ? penPut : gapPut;
+            }
+        }
+        // A position that keeps the whole pixel and XORs in nothing changes nothing: a black
+        // XOR pen, gaps left alone. Whether the pen's or the gaps' positions are such holds for
+        // every path the pen draws, so it is settled here rather than segment by segment.
+        const bool penChanges = penKeep != ~0u || penPut != 0;
+        const bool gapChanges = gapKeep != ~0u || gapPut != 0;
+        if (penChanges && gapChanges) {
+            // Copy keeps nothing at the pen's positions, and at the gaps only when they are left
+            // alone; every other mode keeps the whole pixel everywhere.
+            changing = Changing::All;
+            allKind = mode != pmCopy ? 1 : gapKeep == 0 ? 2 : 0;
+        } else if (penChanges || gapChanges) {
+            changing = Changing::Some;
+            onFrom = kStyleMasks.of[style].from;
+            changingFlip = penChanges ? 0 : ~uint64_t(0);
+            someKeep = penChanges ? penKeep : gapKeep;
+            somePut = penChanges ? penPut : gapPut;
+        } else {
+            changing = Changing::None;
+        }
+    }
+    // The forms, at the level the pen was made at.
+    SegmentCase c{styled, false, changing == Changing::All, changing == Changing::Some, allKind, period,
+                  mode == pmCopy, put[0] != 0};
+    walkForm = ChooseSegmentForm(c, forms);
     c.runs = true;
-    runsForm_ = ChooseSegmentForm(c);
+    runsForm = ChooseSegmentForm(c, forms);
 }
 
 void PenPlotter::Include(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
@@ -437,11 +484,12 @@ TRect PenPlotter::Bounds() const {
 
 void PenPlotter::Plot(int x, int y) {
     if (!visible_) return;
+    const Pen& pen = *pen_;
     const int i = phase_;
-    if (++phase_ == period_) phase_ = 0;
+    if (++phase_ == pen.period) phase_ = 0;
     if (!PtInRect(clip_, {x, y})) return;
     uint32_t& d = s_->ScanLine(y)[x];
-    d = (d & keep_[i]) ^ put_[i];
+    d = (d & pen.keep[i]) ^ pen.put[i];
     Include(x, y, int64_t(x) + 1, int64_t(y) + 1);
     if (bands_) bands_->AddSpan(y, x, x + 1);
 }
@@ -610,7 +658,7 @@ template <class Op>
 }
 
 // The walk of a styled pen some of whose positions change nothing, from the one whose bit is
-// bit 0 of `changing` (see PenPlotter::onFrom_): only the others are visited, with `op`.
+// bit 0 of `changing` (see PenPlotter::Pen::onFrom): only the others are visited, with `op`.
 // Kept inline: out of line, the call and its plan cost the short chords of curved outlines
 // more than the solid pens gain.
 template <class Op>
@@ -635,6 +683,7 @@ template <class Op>
 
 void PenPlotter::Segment(TPoint a, TPoint b) {
     if (!visible_) return;
+    const Pen& pen = *pen_;
     const int64_t dx = int64_t(b.X) - a.X, dy = int64_t(b.Y) - a.Y;
     if (dx == 0 && dy == 0) return;
     const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
@@ -692,54 +741,54 @@ void PenPlotter::Segment(TPoint a, TPoint b) {
         const int64_t n = ke - ks, inc = 2 * w.minor, lim = 2 * w.major;
         Work.walked += static_cast<uint64_t>(n);
         const bool runs = xMajor && 2 * w.minor <= w.major;
-        if (styled_ && ks > 0) phase_ = PhaseAfter(phase_, period_, static_cast<uint64_t>(ks));
+        if (pen.styled && ks > 0) phase_ = PhaseAfter(phase_, pen.period, static_cast<uint64_t>(ks));
         const WalkPlan plan{data, off, stepMajor, stepMinor, n, e, inc, lim, sMajor, runs};
-        switch (runs ? runsForm_ : walkForm_) {
+        switch (runs ? pen.runsForm : pen.walkForm) {
             case SegmentForm::PatternRowRuns:
                 // Painted gaps in copy mode: the row runs take the pattern's pixels as the
                 // solid pen's take its colour.
-                PatternRowRuns(data, off, sMajor, stepMinor, n, e, inc, lim, put_, period_, phase_);
+                PatternRowRuns(data, off, sMajor, stepMinor, n, e, inc, lim, pen.put, pen.period, phase_);
                 break;
             case SegmentForm::KeptGapRowRuns:
                 // Only the pen's positions store, its pixel where the pattern row's mask is set;
                 // short chords go as ChangingOnly, whose masked walk costs them less.
                 if (n > kMaskedWalkMax) {
-                    KeptGapRowRuns(data, off, sMajor, stepMinor, n, e, inc, lim, keep_, px_, period_, phase_);
+                    KeptGapRowRuns(data, off, sMajor, stepMinor, n, e, inc, lim, pen.keep, pen.px, pen.period, phase_);
                     break;
                 }
                 [[fallthrough]];
             case SegmentForm::ChangingOnly: {
                 // The one operation is a copy or an XOR: every mode keeps all of the pixel or none.
-                const uint64_t changing = onFrom_[phase_] ^ changingFlip_;
-                if (someKeep_ == 0) WalkChanging(plan, changing, period_, CopyOp{somePut_});
-                else WalkChanging(plan, changing, period_, XorOp{somePut_});
+                const uint64_t changing = pen.onFrom[phase_] ^ pen.changingFlip;
+                if (pen.someKeep == 0) WalkChanging(plan, changing, pen.period, CopyOp{pen.somePut});
+                else WalkChanging(plan, changing, pen.period, XorOp{pen.somePut});
                 break;
             }
             case SegmentForm::PatternPeriods: {
                 auto walk = [&]<int Kind>() {
-                    if (period_ == 6) WalkPeriods<Kind, 6>(data, off, stepMajor, stepMinor, n, e, inc, lim, put_, phase_);
-                    else WalkPeriods<Kind, 24>(data, off, stepMajor, stepMinor, n, e, inc, lim, put_, phase_);
+                    if (pen.period == 6) WalkPeriods<Kind, 6>(data, off, stepMajor, stepMinor, n, e, inc, lim, pen.put, phase_);
+                    else WalkPeriods<Kind, 24>(data, off, stepMajor, stepMinor, n, e, inc, lim, pen.put, phase_);
                 };
-                if (allKind_ == 1) walk.template operator()<1>();
+                if (pen.allKind == 1) walk.template operator()<1>();
                 else walk.template operator()<2>();
                 break;
             }
             case SegmentForm::PatternWalk:
-                if (allKind_ == 1) plan.With(PatternOp<1>{keep_, put_, period_, phase_});
-                else if (allKind_ == 2) plan.With(PatternOp<2>{keep_, put_, period_, phase_});
-                else plan.With(PatternOp<0>{keep_, put_, period_, phase_});
+                if (pen.allKind == 1) plan.With(PatternOp<1>{pen.keep, pen.put, pen.period, phase_});
+                else if (pen.allKind == 2) plan.With(PatternOp<2>{pen.keep, pen.put, pen.period, phase_});
+                else plan.With(PatternOp<0>{pen.keep, pen.put, pen.period, phase_});
                 break;
             case SegmentForm::Nothing: break;
-            case SegmentForm::CopyRowRuns: CopyRowRuns(data, off, sMajor, stepMinor, n, e, inc, lim, px_); break;
-            case SegmentForm::CopyWalk: Walk(data, off, stepMajor, stepMinor, n, e, inc, lim, CopyOp{px_}); break;
-            case SegmentForm::XorWalk: plan.With(XorOp{put_[0]}); break;
+            case SegmentForm::CopyRowRuns: CopyRowRuns(data, off, sMajor, stepMinor, n, e, inc, lim, pen.px); break;
+            case SegmentForm::CopyWalk: Walk(data, off, stepMajor, stepMinor, n, e, inc, lim, CopyOp{pen.px}); break;
+            case SegmentForm::XorWalk: plan.With(XorOp{pen.put[0]}); break;
             case SegmentForm::Plain:
-                Walk(data, off, stepMajor, stepMinor, n, e, inc, lim, PatternOp<0>{keep_, put_, period_, phase_});
+                Walk(data, off, stepMajor, stepMinor, n, e, inc, lim, PatternOp<0>{pen.keep, pen.put, pen.period, phase_});
                 break;
         }
     }
     // The pattern runs on over the whole segment, visible or not; a solid pen has one position.
-    if (styled_) phase_ = PhaseAfter(startPhase, period_, static_cast<uint64_t>(w.major));
+    if (pen.styled) phase_ = PhaseAfter(startPhase, pen.period, static_cast<uint64_t>(w.major));
 }
 
 TRect StrokeSegment(TCanvas& c, TPoint a, TPoint b, ChangeBands* bands) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include "toolkit/canvas/Canvas.h"
 #include "toolkit/canvas/PenStyles.h"
+#include "toolkit/canvas/VectorForms.h"
 #include "toolkit/canvas/internal/ChangeBands.h"
 #include "toolkit/canvas/internal/SpanSet.h"
 
@@ -35,6 +36,9 @@ class PenPlotter {
 public:
     // With `bands`, the pixels walked are added to it as well (visible ones only).
     explicit PenPlotter(TCanvas& c, ChangeBands* bands = nullptr);
+    ~PenPlotter();
+    PenPlotter(const PenPlotter&) = delete;
+    PenPlotter& operator=(const PenPlotter&) = delete;
     // Plots (x, y) as the next pixel of the path; the pattern advances even when it is clipped.
     void Plot(int x, int y);
     // Plots the one-pixel segment from a towards b, b itself left out; the pattern runs on.
@@ -48,9 +52,49 @@ public:
     // The longest dash pattern (see PenStyles.h), in pixels.
     static constexpr int kMaxPeriod = kMaxDashPeriod;
 
+    // Which positions of a styled pen's pattern change something, decided once for the pen.
+    enum class Changing : uint8_t {
+        All,   // every one: the walk steps through keep and put
+        Some,  // the pen's or the gaps' only, which then share one operation: only they are walked
+        None,  // none: nothing is walked, the pattern just runs on
+    };
+    // What a pen draws with, worked out from what it is made of: the first fields. A thread
+    // keeps the last one worked out, so that the many lines one pen draws (each its own
+    // LineTo) set none of it up again.
+    struct Pen {
+        // What it is made of, as two words that compare in one go each: the pen's pixel and
+        // the gaps' pixel (0 unless painted); style, mode, whether it walks a dash pattern,
+        // whether its gaps are painted, and the level of forms it chose its forms at (see
+        // MakeOf in Stroke.cpp).
+        uint64_t pixels = 0;
+        uint32_t make = 0;
+
+        bool draws = false;  // false until set up: a clear pen or the no-op mode are never
+        uint32_t px = 0;     // the pen's pixel value
+        bool styled = false;
+        // Per pattern position: bits of the old pixel kept, and the bits XORed in. Only the
+        // first `period` entries are set, and only when the pen draws.
+        uint32_t keep[kMaxPeriod];
+        uint32_t put[kMaxPeriod];
+        int period = 1;
+        Changing changing = Changing::All;
+        // With All: 1 when every position keeps the whole pixel (so d ^= put), 2 when none keeps
+        // anything (so d = put), 0 otherwise.
+        int allKind = 0;
+        // With Some: per pattern position p, bit t set when position p + t (t < 64) is one of
+        // the pen's (a table of the style's), XORed with changingFlip (~0 when the gaps are the
+        // ones that change) it marks the positions that change something; their one operation.
+        const uint64_t* onFrom = nullptr;
+        uint64_t changingFlip = 0;
+        uint32_t someKeep = ~0u, somePut = 0;
+        // The forms of this pen's segments: steep ones or shallow ones walked by row runs.
+        SegmentForm walkForm = SegmentForm::Plain, runsForm = SegmentForm::Plain;
+
+        // Works out the rest from what it is made of.
+        void SetUp();
+    };
+
 private:
-    // Sets walkForm_ and runsForm_ for the pen, once it is set up.
-    void ChooseForms();
     void Include(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
     // Whether p lies in the clip rectangle: one unsigned comparison an axis.
     bool Inside(TPoint p) const {
@@ -63,35 +107,14 @@ private:
     TRect clip_{};
     uint64_t clipWidth_ = 0, clipHeight_ = 0;  // of clip_, when it is not empty
     bool visible_ = false;
-    bool styled_ = false;
-    TPenMode mode_ = pmCopy;
-    uint32_t px_ = 0;                 // the pen's pixel value
-    // Per pattern position: bits of the old pixel kept, and the bits XORed in. Only the first
-    // period_ entries are set, and only when the plotter is visible.
-    uint32_t keep_[kMaxPeriod];
-    uint32_t put_[kMaxPeriod];
-    int period_ = 1;
-    int phase_ = 0;                   // pattern position of the next pixel
-    // Which positions of a styled pen's pattern change something, decided once for the path.
-    enum class Changing : uint8_t {
-        All,   // every one: the walk steps through keep_ and put_
-        Some,  // the pen's or the gaps' only, which then share one operation: only they are walked
-        None,  // none: nothing is walked, the pattern just runs on
-    };
-    Changing changing_ = Changing::All;
-    // With All: 1 when every position keeps the whole pixel (so d ^= put), 2 when none keeps
-    // anything (so d = put), 0 otherwise.
-    int allKind_ = 0;
-    // With Some: per pattern position p, bit t set when position p + t (t < 64) is one of the
-    // pen's (a table of the style's), XORed with changingFlip_ (~0 when the gaps are the ones
-    // that change) it marks the positions that change something; their one operation.
-    const uint64_t* onFrom_ = nullptr;
-    uint64_t changingFlip_ = 0;
-    uint32_t someKeep_ = ~0u, somePut_ = 0;
-    // The forms of this pen's segments: steep ones or shallow ones walked by row runs.
-    SegmentForm walkForm_ = SegmentForm::Plain, runsForm_ = SegmentForm::Plain;
+    // The pen: the thread's kept one, or own_ when that is in use by another plotter with
+    // another pen (or before anything is worked out).
+    const Pen* pen_ = &own_;
+    bool sharesKept_ = false;
+    int phase_ = 0;  // pattern position of the next pixel
     // Bounds of what was plotted, empty while br_ <= bl_ (as they start).
     int64_t bl_ = INT64_MAX, bt_ = INT64_MAX, br_ = INT64_MIN, bb_ = INT64_MIN;
+    Pen own_;
 };
 
 // Strokes a path with the canvas's pen. Width 1 (or less) walks the pixels with the dash
