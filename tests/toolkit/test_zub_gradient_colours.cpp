@@ -2,6 +2,7 @@
 // arithmetic they stand for: the same 32-bit real and the same colour to the last bit, and the
 // same error where the arithmetic fails.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -160,6 +161,31 @@ TEST(GradientColours, ChannelPairsAcrossTheDrawingAreBlendColour) {
                         << a << " to " << b << " at " << i << "/1008 shifted " << shift;
                 }
             }
+}
+
+// Every step of every denominator up to 2100, and of some up to 2^21, between colours whose
+// channels span 0 to 255 both ways: the batch takes its quotients in single precision, which
+// must round as the double-precision quotient rounded to a 32-bit real does.
+TEST(GradientColours, EveryStepOfManyDenominatorsIsTheColourOfItsFraction) {
+    std::mt19937 rng(24);
+    std::vector<int32_t> denominators;
+    for (int32_t d = 1; d <= 2100; ++d) denominators.push_back(d);
+    for (int k = 0; k < 20; ++k) denominators.push_back(2101 + static_cast<int32_t>(rng() % ((1u << 21) - 2101)));
+    const std::pair<TColor, TColor> pairs[] = {{0, 0xFFFFFF}, {0xFFFFFF, 0}, {0x00FF00, 0xFF00FF}};
+    std::vector<TColor> got;
+    for (const int32_t d : denominators) {
+        // Large denominators: a window of 4096 steps at a random place, and the last ones.
+        const int32_t from = d <= 4096 ? 0 : static_cast<int32_t>(rng() % static_cast<uint32_t>(d - 4096));
+        const int32_t count = std::min(d + 1, 4097);
+        got.resize(static_cast<size_t>(count));
+        for (const auto& [a, b] : pairs)
+            for (const int32_t start : {from, d + 1 - count}) {
+                GradientColours(a, b, start, count, d, got.data());
+                for (int32_t i = 0; i < count; ++i)
+                    ASSERT_EQ(got[static_cast<size_t>(i)], GradientColour(a, b, GradientFraction(start + i, d)))
+                        << a << " to " << b << ", step " << start + i << " of " << d;
+            }
+    }
 }
 
 // A system colour fails on the first step, a zero denominator on 0 / 0, as the plain loop.
