@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Text dragged from another program and dropped in Easel (the drag source is xdnd_source.py, an
 # X client speaking the drag-and-drop protocol; xdotool places the pointer where it drops): a
-# word dropped on the memo goes in, asked for at the drop's time; a line of 1 MiB is refused at
+# word dropped on the memo goes in, asked for at the drop's time, also from a source that gives
+# no list of types (only the drag's messages announce them); a line of 1 MiB is refused at
 # once (the source is told it was not taken) and the memo's message shows once the drop is over,
 # the program answering within DROP_MS; a text longer than a spin edit holds, dropped there as a
 # move, is refused, so the dragging program keeps it, while a number dropped there goes in. A
@@ -75,6 +76,13 @@ drop "${MEMO[@]}" "$E2E_TMP/word.txt"
 [ "$(memo_text)" = hello ] || e2e_fail "the word dropped is not in the memo: '$(memo_text)'"
 echo "e2e_text_drop: a word on the memo: taken ($line)"
 [[ "$line" == *" asked drop" ]] || e2e_fail "the word was not asked for at the drop's time: $line"
+# A source that gives no list of types but sends the text: taken all the same.
+printf 'ab' >"$E2E_TMP/ab.txt"
+drop "${MEMO[@]}" "$E2E_TMP/ab.txt" no-targets
+[[ "$line" == "status 1 finished 1 copy "* ]] || e2e_fail "a word from a source without a list of types: $line"
+[[ "$(memo_text)" == *ab* ]] || e2e_fail "the word from a source without a list of types is not in the memo: '$(memo_text)'"
+echo "e2e_text_drop: a word from a source that lists no types: taken ($line)"
+e2e_move "${MEMO[@]}"; xdotool click 1; xdotool key ctrl+a BackSpace; xdotool type hello; settle
 
 # A source that never sends what it lists: refused within SILENT_MS, the memo as it was.
 silent_drop "${MEMO[@]}"

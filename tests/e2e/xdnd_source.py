@@ -2,14 +2,16 @@
 """A drag of text from another program, dropped where the pointer is, over the X drag-and-drop
 protocol (version 5) as a desktop program's drag source speaks it.
 
-  xdnd_source.py WINDOW FILE [move] [silent]
+  xdnd_source.py WINDOW FILE [move] [silent | no-targets]
 
 WINDOW is the top-level window under the pointer (its program must say it takes drops); the
 drag enters it at the pointer, moves there, and drops FILE's text (UTF-8) offered as
 text/plain;charset=utf-8, UTF8_STRING and text/plain, with the copy action (or move). The drop
 carries the X server's time, as a real source's does. The text is sent when the target asks
 for it, in pieces (INCR) when it is long; with 'silent', the source answers the list of types
-but never sends the text, as a program that hangs during a drag. Prints one line:
+but never sends the text, as a program that hangs during a drag; with 'no-targets', it sends
+the text but refuses to give the list of types (TARGETS), which only the drag's own messages
+announce then. Prints one line:
 
   status ACCEPT finished ACCEPTED ACTION MS answered PING asked STAMP
 
@@ -40,7 +42,7 @@ def server_time(d, window):
             return e.time
 
 
-def main(target_id, path, move, silent):
+def main(target_id, path, move, silent, no_targets):
     d = display.Display()
     root = d.screen().root
     atom = lambda name: d.intern_atom(name)
@@ -72,7 +74,9 @@ def main(target_id, path, move, silent):
             stamps.add('drop' if e.time == now else 'current' if e.time == X.CurrentTime else 'other')
             if silent:
                 return
-        if e.target == targets:
+        if e.target == targets and no_targets:
+            prop = X.NONE
+        elif e.target == targets:
             e.requestor.change_property(e.property, Xatom.ATOM, 32, types + [targets])
             prop = e.property
         elif e.target in types and len(data) <= CHUNK:
@@ -141,4 +145,4 @@ def main(target_id, path, move, silent):
 
 
 if __name__ == '__main__':
-    main(int(sys.argv[1], 0), sys.argv[2], 'move' in sys.argv[3:], 'silent' in sys.argv[3:])
+    main(int(sys.argv[1], 0), sys.argv[2], 'move' in sys.argv[3:], 'silent' in sys.argv[3:], 'no-targets' in sys.argv[3:])

@@ -94,8 +94,15 @@ TDropText ReadDropText(const QDropEvent* drop, size_t maxBytes, QString& text) {
     BusyDrop busy(*x);
     const auto start = TClipboardClock::now(), deadline = start + kDropWait;
     std::vector<std::string> offered;
-    if (x->Offered(kTextTypes, start + kTypesWait, offered, TSelectionName::Drag, time) != TSelectionResult::Ok)
-        return TDropText::None;
+    switch (x->Offered(kTextTypes, start + kTypesWait, offered, TSelectionName::Drag, time)) {
+        case TSelectionResult::Ok: break;
+        // A source that has no list of types to give (the drag protocol announces the types in
+        // its own messages, so not every source answers the selection's list) is asked for the
+        // two types a drag of text is offered as.
+        case TSelectionResult::Refused:
+        case TSelectionResult::Failed: offered = {kTextTypes[0], kTextTypes[1]}; break;
+        default: return TDropText::None;
+    }
     TOfferBytes bytes(maxBytes);
     // The best type, and another if the source refuses that one or breaks off.
     for (size_t i = 0; i < offered.size() && i < 2; ++i) {
