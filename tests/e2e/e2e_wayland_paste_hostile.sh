@@ -175,20 +175,37 @@ for kind in png bmp; do
 done
 
 # Text: the memo after a paste of a line from wl-copy looks as it does after typing that line.
-memo_field() { wl_pointer_park; sleep 0.4; wl_shot "$E2E_TMP/memo.png"; wl_crop "$E2E_TMP/memo.png" $((E2E_WX + 850)) $((E2E_WY + 240)) 170 60 "$1"; }
+# Its caret blinks: each run keeps four shots of the memo over more than a blink, and the two
+# runs agree when one shot of each does.
+memo_fields() {  # memo_fields NAME: $E2E_TMP/NAME-1.png ... NAME-4.png
+  local k
+  wl_pointer_park
+  for k in 1 2 3 4; do
+    sleep 0.3; wl_shot "$E2E_TMP/memo.png"
+    wl_crop "$E2E_TMP/memo.png" $((E2E_WX + 850)) $((E2E_WY + 240)) 170 60 "$E2E_TMP/$1-$k.png"
+  done
+}
 start_easel
 copy_with_wl_copy "text/plain;charset=utf-8" "$E2E_TMP/words.txt"
 e2e_move 950 262; e2e_move 955 266; xdotool click 1; sleep 0.3
+memo_fields empty
 xdotool keydown ctrl keydown v keyup v keyup ctrl
-memo_field "$E2E_TMP/pasted.png"
+memo_fields pasted
 stop_easel
 start_easel
 e2e_move 950 262; e2e_move 955 266; xdotool click 1; sleep 0.3
 xdotool type --delay 30 "$(cat "$E2E_TMP/words.txt")"
-memo_field "$E2E_TMP/typed.png"
+memo_fields typed
 stop_easel
-n=$(e2e_diff "$E2E_TMP/pasted.png" "$E2E_TMP/typed.png")
-[ "$n" = 0 ] || e2e_fail "the memo after a paste under Wayland differs from one where the text was typed, in $n pixels"
+agree() {  # agree A B: whether a shot of A's run and one of B's have the same pixels
+  local i j
+  for i in 1 2 3 4; do for j in 1 2 3 4; do
+    [ "$(e2e_diff "$E2E_TMP/$1-$i.png" "$E2E_TMP/$2-$j.png")" = 0 ] && return 0
+  done; done
+  return 1
+}
+agree pasted empty && e2e_fail "a paste of text under Wayland left the memo as it was"
+agree pasted typed || e2e_fail "the memo after a paste under Wayland differs from one where the text was typed"
 echo "e2e_wayland_paste_hostile: text from wl-copy pasted into the memo as typed"
 drop_owner
 echo "e2e_wayland_paste_hostile: ${#results[@]} hostile pastes, each answered within $PASTE_MS ms"
