@@ -19,19 +19,26 @@ void Stroke(TCanvas& canvas, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 // page behind, and For picks it.
 class RowSource {
 public:
-    explicit RowSource(size_t n) : data_(2 * n + kPage / 4) {
+    explicit RowSource(size_t n) : data_(2 * n + kPage / 4 + kLine / 4) {
+        // Both copies start on a cache line, as the rows of a surface do: 256-bit loads that
+        // straddle lines slow the copies (one row down 348 rows of 1008 pixels, 256-bit
+        // stores: 1.20-1.32 x memset from a source on a line, 1.41-1.55 from one 16 bytes
+        // off it; the along-x gradient 1.55-1.56 -> 1.43-1.52, the C library's copy of the
+        // baseline forms unchanged).
+        first_ = (kLine - reinterpret_cast<uintptr_t>(data_.data()) % kLine) % kLine / 4;
         // The second copy starts half a page (mod a page) after the first.
-        second_ = n + (kPage / 2 + kPage - (n * 4) % kPage) % kPage / 4;
+        second_ = first_ + n + (kPage / 2 + kPage - (n * 4) % kPage) % kPage / 4;
     }
-    void Set(size_t i, uint32_t px) { data_[i] = data_[second_ + i] = px; }
+    void Set(size_t i, uint32_t px) { data_[first_ + i] = data_[second_ + i] = px; }
     const uint32_t* For(const uint32_t* d) const {
-        const uintptr_t distance = (reinterpret_cast<uintptr_t>(d) - reinterpret_cast<uintptr_t>(data_.data())) % kPage;
-        return distance >= kPage / 2 ? data_.data() : data_.data() + second_;
+        const uint32_t* first = data_.data() + first_;
+        const uintptr_t distance = (reinterpret_cast<uintptr_t>(d) - reinterpret_cast<uintptr_t>(first)) % kPage;
+        return distance >= kPage / 2 ? first : data_.data() + second_;
     }
 
 private:
-    static constexpr size_t kPage = 4096;
-    size_t second_ = 0;
+    static constexpr size_t kPage = 4096, kLine = 64;
+    size_t first_ = 0, second_ = 0;
     std::vector<uint32_t> data_;
 };
 
