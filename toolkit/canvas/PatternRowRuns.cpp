@@ -36,6 +36,7 @@ struct PatternRow {
     uint32_t put[kMaxDashPeriod];
     int period = 0;
     int64_t laidOut = 0;  // the positions laid out so far
+    uint64_t tables = 0;  // the pen tables it was last asked for with
 
     // Lays the row out up to `length` positions (at most kLength).
     void Reach(int64_t length) {
@@ -49,16 +50,21 @@ struct PatternRow {
 };
 
 // The row of the pattern last laid out on this thread: one pen draws many segments, and its
-// row is laid out once for them all. Made on a thread's first such line.
-PatternRow& PatternRowFor(const uint32_t* put, int period) {
+// row is laid out once for them all. Made on a thread's first such line. Known again by the
+// tables it was laid out for (see PatternRowRuns.h), else by its pixels: put[p], or ~put[p]
+// when `inverted`.
+PatternRow& PatternRowFor(const uint32_t* put, int period, bool inverted, uint64_t tables) {
     static thread_local std::unique_ptr<PatternRow> cache;
     if (!cache) cache = std::make_unique<PatternRow>();
     PatternRow& r = *cache;
+    if (tables != 0 && r.tables == tables) return r;
+    const uint32_t flip = inverted ? ~0u : 0u;
     // Compared in line: the C library's comparison costs a short segment more than its walk.
     bool same = r.period == period;
-    for (int p = 0; p < period; ++p) same = same && r.put[p] == put[p];
+    for (int p = 0; p < period; ++p) same = same && r.put[p] == (put[p] ^ flip);
+    r.tables = tables;
     if (!same) {
-        std::copy_n(put, period, r.put);
+        for (int p = 0; p < period; ++p) r.put[p] = put[p] ^ flip;
         r.period = period;
         r.laidOut = 0;
         // Two periods and a piece past any start, for the first and last runs (PatternSpan).
@@ -280,26 +286,24 @@ __attribute__((target("avx2"), flatten)) void KeptGapRowRunsWide(uint32_t* data,
 }  // namespace
 
 void PatternRowRuns(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow, int64_t n, int64_t e, int64_t inc,
-                    int64_t lim, const uint32_t* put, int period, int phase) {
+                    int64_t lim, const uint32_t* put, int period, int phase, uint64_t tables) {
 #if defined(__SSE2__)
     // Every pattern of the pen styles is 6 or 24 pixels long.
     if (period == 6)
-        return PatternRowRunsOf<6>(data, off, dir, stepRow, n, e, inc, lim, phase, PatternRowFor(put, period), StoredPixels{});
+        return PatternRowRunsOf<6>(data, off, dir, stepRow, n, e, inc, lim, phase, PatternRowFor(put, period, false, tables), StoredPixels{});
     if (period == 24)
-        return PatternRowRunsOf<24>(data, off, dir, stepRow, n, e, inc, lim, phase, PatternRowFor(put, period), StoredPixels{});
+        return PatternRowRunsOf<24>(data, off, dir, stepRow, n, e, inc, lim, phase, PatternRowFor(put, period, false, tables), StoredPixels{});
 #endif
     static constexpr uint32_t kNone[kMaxDashPeriod] = {};
     PatternPixelByPixel(data, off, dir, stepRow, n, e, inc, lim, kNone, put, period, phase);
 }
 
 void KeptGapRowRuns(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow, int64_t n, int64_t e, int64_t inc,
-                    int64_t lim, const uint32_t* keep, uint32_t px, int period, int phase) {
+                    int64_t lim, const uint32_t* keep, uint32_t px, int period, int phase, uint64_t tables) {
 #if defined(__x86_64__)
-    if ((period == 6 || period == 24) && ProcessorHasWideVectors()) {
-        uint32_t mask[kMaxDashPeriod];
-        for (int p = 0; p < period; ++p) mask[p] = ~keep[p];
-        return KeptGapRowRunsWide(data, off, dir, stepRow, n, e, inc, lim, PatternRowFor(mask, period), px, phase);
-    }
+    // The row holds which pixels the pen stores: ~keep.
+    if ((period == 6 || period == 24) && ProcessorHasWideVectors())
+        return KeptGapRowRunsWide(data, off, dir, stepRow, n, e, inc, lim, PatternRowFor(keep, period, true, tables), px, phase);
 #endif
     uint32_t put[kMaxDashPeriod];
     for (int p = 0; p < period; ++p) put[p] = keep[p] == 0 ? px : 0;

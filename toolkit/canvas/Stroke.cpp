@@ -371,6 +371,8 @@ constexpr uint32_t MakeOf(TPenStyle style, TPenMode mode, bool dashed, bool opaq
 // plotters use it.
 constinit thread_local PenPlotter::Pen keptPen{};
 constinit thread_local int keptPenUsers = 0;
+// The number of the last pen tables set up on this thread (see PatternRowRuns.h).
+constinit thread_local uint64_t lastTables = 0;
 
 }  // namespace
 
@@ -408,6 +410,7 @@ PenPlotter::~PenPlotter() {
 
 void PenPlotter::Pen::SetUp() {
     draws = true;
+    tables = ++lastTables;
     px = static_cast<uint32_t>(pixels);
     const uint32_t gapPx = static_cast<uint32_t>(pixels >> 32);
     const auto style = static_cast<TPenStyle>(make & 0xFF);
@@ -747,13 +750,13 @@ void PenPlotter::Segment(TPoint a, TPoint b) {
             case SegmentForm::PatternRowRuns:
                 // Painted gaps in copy mode: the row runs take the pattern's pixels as the
                 // solid pen's take its colour.
-                PatternRowRuns(data, off, sMajor, stepMinor, n, e, inc, lim, pen.put, pen.period, phase_);
+                PatternRowRuns(data, off, sMajor, stepMinor, n, e, inc, lim, pen.put, pen.period, phase_, pen.tables);
                 break;
             case SegmentForm::KeptGapRowRuns:
                 // Only the pen's positions store, its pixel where the pattern row's mask is set;
                 // short chords go as ChangingOnly, whose masked walk costs them less.
                 if (n > kMaskedWalkMax) {
-                    KeptGapRowRuns(data, off, sMajor, stepMinor, n, e, inc, lim, pen.keep, pen.px, pen.period, phase_);
+                    KeptGapRowRuns(data, off, sMajor, stepMinor, n, e, inc, lim, pen.keep, pen.px, pen.period, phase_, pen.tables);
                     break;
                 }
                 [[fallthrough]];

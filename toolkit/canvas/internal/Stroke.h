@@ -77,6 +77,7 @@ public:
         uint32_t keep[kMaxPeriod];
         uint32_t put[kMaxPeriod];
         int period = 1;
+        uint64_t tables = 0;  // names keep and put as set up (see PatternRowRuns.h)
         Changing changing = Changing::All;
         // With All: 1 when every position keeps the whole pixel (so d ^= put), 2 when none keeps
         // anything (so d = put), 0 otherwise.
