@@ -310,6 +310,10 @@ constexpr TCaseForm<SegmentCase, SegmentForm> kSegmentForms[] = {
     // Gaps left alone in copy mode, shallow: only the 256-bit forms have the masked stores.
     {"kept-gap-row-runs", TCanvasForms::Wide,
      [](const SegmentCase& c) { return c.styled && c.runs && c.changesSome && c.copy; }, SegmentForm::KeptGapRowRuns},
+    // Without them, the dotted pen's pieces of three pixels, one piece at a time.
+    {"kept-gap-pieces", TCanvasForms::Baseline,
+     [](const SegmentCase& c) { return c.styled && c.runs && c.changesSome && c.copy && c.period == 6; },
+     SegmentForm::KeptGapPieces},
     {"changing-only", TCanvasForms::Baseline, [](const SegmentCase& c) { return c.styled && c.changesSome; },
      SegmentForm::ChangingOnly},
     // Every pattern of the pen styles is 6 or 24 pixels long.
@@ -333,10 +337,10 @@ constexpr TCaseForm<SegmentCase, SegmentForm> kSegmentForms[] = {
 // The table's choice for every case and level, worked out when the program is built, so that
 // a pen's choice is one load: a case is known by its bits (the period only as whether the
 // unrolled walk has it).
-constexpr int kSegmentCaseBits = 9;
+constexpr int kSegmentCaseBits = 10;
 constexpr int CaseKey(const SegmentCase& c) {
     return int{c.styled} | int{c.runs} << 1 | int{c.changesAll} << 2 | int{c.changesSome} << 3 | (c.allKind & 3) << 4 |
-           int{c.period == 6 || c.period == 24} << 6 | int{c.copy} << 7 | int{c.penChanges} << 8;
+           int{c.period == 6 || c.period == 24} << 6 | int{c.copy} << 7 | int{c.penChanges} << 8 | int{c.period == 6} << 9;
 }
 struct SegmentChoices {
     SegmentForm of[3][1 << kSegmentCaseBits];
@@ -346,7 +350,7 @@ constexpr SegmentChoices MakeSegmentChoices() {
     for (int level = 0; level < 3; ++level)
         for (int key = 0; key < (1 << kSegmentCaseBits); ++key) {
             const SegmentCase c{(key & 1) != 0,  (key & 2) != 0,         (key & 4) != 0,   (key & 8) != 0,
-                                (key >> 4) & 3,  (key & 64) != 0 ? 6 : 1, (key & 128) != 0, (key & 256) != 0};
+                                (key >> 4) & 3,  (key & 512) != 0 ? 6 : (key & 64) != 0 ? 24 : 1, (key & 128) != 0, (key & 256) != 0};
             t.of[level][key] = ChooseForm(kSegmentForms, c, static_cast<TCanvasForms>(level));
         }
     return t;
@@ -682,6 +686,72 @@ template <class Op>
     WalkStrided(w.data, w.off, w.stepMajor, w.stepMinor, w.n, w.e, w.inc, w.lim, firsts, count, period, op);
 }
 
+// The dotted pen (period 6, positions 0 to 2 drawn) in copy mode with its gaps left alone,
+// along a shallow line (2 inc <= lim): from pattern position `phase`, n pixels walked as
+// Walk walks them. Past the first pixels up to a period's start, each piece of three is found
+// from the one before by one step of six pixels; its second and third pixels are on the
+// piece's row or the next (never further: a shallow line changes rows at most once in three
+// pixels), chosen without a branch, so a line has one branch a piece.
+[[gnu::noinline]] void KeptGapPieces(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow, int64_t n, int64_t e,
+                                     int64_t inc, int64_t lim, uint32_t px, int phase) {
+    auto step = [&] {
+        off += dir;
+        e += inc;
+        if (e >= lim) {
+            e -= lim;
+            off += stepRow;
+        }
+    };
+    // Up to the first period's start, pixel by pixel.
+    for (; phase != 0 && n > 0; --n) {
+        if (phase < 3) data[off] = px;
+        step();
+        if (++phase == 6) phase = 0;
+    }
+    // The pieces of even and of odd periods walked side by side, twelve pixels a step (12 inc
+    // = q12 lim + r12), so that the two chains of steps overlap; the minor step spelt as a
+    // mask, since a shallow line's row changes from piece to piece follow no pattern a
+    // branch would learn.
+    const int64_t inc2 = 2 * inc;
+    auto piece = [&](ptrdiff_t o, int64_t err) {
+        // All ones where the pixel is on the next row.
+        const int64_t next1 = (lim - 1 - (err + inc)) >> 63, next2 = (lim - 1 - (err + inc2)) >> 63;
+        data[o] = px;
+        data[o + dir + (stepRow & next1)] = px;
+        data[o + 2 * dir + (stepRow & next2)] = px;
+    };
+    auto advance = [&](ptrdiff_t& o, int64_t& err, ptrdiff_t bigStep, int64_t rest) {
+        err += rest;
+        const int64_t wrap = (lim - 1 - err) >> 63;
+        o += bigStep + (stepRow & wrap);
+        err -= lim & wrap;
+    };
+    const int64_t q6 = 6 * inc / lim, r6 = 6 * inc - q6 * lim;
+    const int64_t q12 = 12 * inc / lim, r12 = 12 * inc - q12 * lim;
+    const ptrdiff_t step6 = 6 * dir + q6 * stepRow, step12 = 12 * dir + q12 * stepRow;
+    if (n >= 6) {
+        ptrdiff_t odd = off;
+        int64_t eOdd = e;
+        advance(odd, eOdd, step6, r6);
+        for (; n >= 12; n -= 12) {
+            piece(off, e);
+            piece(odd, eOdd);
+            advance(off, e, step12, r12);
+            advance(odd, eOdd, step12, r12);
+        }
+        if (n >= 6) {
+            piece(off, e);
+            off = odd;
+            e = eOdd;
+            n -= 6;
+        }
+    }
+    for (int t = 0; t < n && t < 3; ++t) {
+        data[off] = px;
+        step();
+    }
+}
+
 }  // namespace
 
 void PenPlotter::Segment(TPoint a, TPoint b) {
@@ -757,6 +827,13 @@ void PenPlotter::Segment(TPoint a, TPoint b) {
                 // short chords go as ChangingOnly, whose masked walk costs them less.
                 if (n > kMaskedWalkMax) {
                     KeptGapRowRuns(data, off, sMajor, stepMinor, n, e, inc, lim, pen.keep, pen.px, pen.period, phase_, pen.tables);
+                    break;
+                }
+                [[fallthrough]];
+            case SegmentForm::KeptGapPieces:
+                // Short chords go as ChangingOnly, as for KeptGapRowRuns.
+                if (n > kMaskedWalkMax) {
+                    KeptGapPieces(data, off, sMajor, stepMinor, n, e, inc, lim, pen.px, phase_);
                     break;
                 }
                 [[fallthrough]];

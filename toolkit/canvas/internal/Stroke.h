@@ -15,6 +15,7 @@ namespace raster {
 enum class SegmentForm : uint8_t {
     PatternRowRuns,  // copy-mode pattern with painted gaps, shallow: row runs from a laid-out row
     KeptGapRowRuns,  // copy-mode pattern with gaps left alone, shallow: masked stores of the pen
+    KeptGapPieces,   // the same for the dotted pen without masked stores: its 3-pixel pieces
     ChangingOnly,    // a pattern some of whose positions change nothing: only the others visited
     PatternPeriods,  // steep, every position a store or an XOR: whole periods unrolled
     PatternWalk,     // any other pattern: pixel by pixel, or row run by row run when shallow
