@@ -55,4 +55,30 @@ TEST(LineForms, EverySegmentFormDrawsWhatThePlainWalkDraws) {
                     }
 }
 
+// The dotted pen with gaps left alone, walked a piece of three pixels at a time where there are
+// no masked stores: shallow lines of every slope up to one row in two, in all four directions,
+// long enough for the pieces' walk, from every position of the pattern; watched and not.
+TEST(LineForms, DottedLinesWithClearGapsFromEveryPhase) {
+    for (const TListen listen : {TListen::Changes, TListen::Nobody})
+        for (int phase = 0; phase < 6; ++phase) {
+            auto draw = [&](TBitmap& bmp) {
+                TCanvas& c = bmp.Canvas();
+                c.Pen.SetStyle(psDot);
+                c.Pen.SetColor(TColor(0x123456));
+                c.Brush.SetStyle(bsClear);
+                int y = 2;
+                for (int rise = 0; rise <= 70; rise += 7)
+                    for (const int sx : {1, -1})
+                        for (const int sy : {1, -1}) {
+                            // `phase` pixels first: the pattern runs on into the long segment.
+                            const int x0 = sx > 0 ? 4 : 205, y0 = sy > 0 ? y : y + rise;
+                            c.Polyline({{x0 - sx * phase, y0}, {x0, y0}, {x0 + sx * (130 + rise), y0 + sy * rise}});
+                            y += 3;
+                        }
+            };
+            ExpectEveryLevelDrawsAsPlain("phase " + std::to_string(phase), 210, 220,
+                                         [](TBitmap& bmp) { Noise(bmp, 7); }, draw, listen);
+        }
+}
+
 }  // namespace
