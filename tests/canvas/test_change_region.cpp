@@ -292,8 +292,18 @@ TEST(ChangeRegion, SegmentBandsHoldExactlyTheSegmentsPixels) {
         // Start the walk where its window lies on rows and columns from 0 to a few thousand.
         const int64_t c0 = sMajor > 0 ? coords(rng) - ks : coords(rng) + ke;
         const int64_t m0 = sMinor > 0 ? coords(rng) - rs : coords(rng) + rs + 3000;
-        raster::ChangeBands together, alone;
+        // A segment alone keeps its rectangles as it walks; one with a span added after it,
+        // or before it, goes through the bands' table.
+        raster::ChangeBands together, alone, spanAfter, spanBefore;
         together.AddSegment(w, xMajor, c0, m0, sMajor, sMinor, ks, ke);
+        int64_t rf, ef;
+        w.At(ks, rf, ef);
+        const int64_t cf = c0 + sMajor * ks, mf = m0 + sMinor * rf;
+        const int32_t spanY = static_cast<int32_t>(xMajor ? mf : cf), spanX = static_cast<int32_t>(xMajor ? cf : mf) + 3;
+        spanAfter.AddSegment(w, xMajor, c0, m0, sMajor, sMinor, ks, ke);
+        spanAfter.AddSpan(spanY, spanX, spanX + 40);
+        spanBefore.AddSpan(spanY, spanX, spanX + 40);
+        spanBefore.AddSegment(w, xMajor, c0, m0, sMajor, sMinor, ks, ke);
         for (int64_t k = ks; k < ke; ++k) {
             int64_t r, e;
             w.At(k, r, e);
@@ -301,9 +311,23 @@ TEST(ChangeRegion, SegmentBandsHoldExactlyTheSegmentsPixels) {
             const int32_t x = static_cast<int32_t>(xMajor ? c : m), y = static_cast<int32_t>(xMajor ? m : c);
             alone.AddSpan(y, x, x + 1);
         }
-        ASSERT_EQ(Describe(together.TakeRegion()), Describe(alone.TakeRegion()))
-            << "major " << w.major << " minor " << w.minor << (xMajor ? " x" : " y") << " major, steps " << sMajor
-            << " " << sMinor << ", pixels " << ks << " to " << ke;
+        const std::string where = "major " + std::to_string(w.major) + " minor " + std::to_string(w.minor) +
+                                  (xMajor ? " x" : " y") + " major, steps " + std::to_string(sMajor) + " " +
+                                  std::to_string(sMinor) + ", pixels " + std::to_string(ks) + " to " + std::to_string(ke);
+        const TChangeRegion region = together.TakeRegion();
+        ASSERT_EQ(Describe(region), Describe(alone.TakeRegion())) << where;
+        ASSERT_EQ(region.Bounds(), TChangeRegion(std::vector<TRect>(region.begin(), region.end())).Bounds()) << where;
+        alone.AddSpan(spanY, spanX, spanX + 40);
+        for (int64_t k = ks; k < ke; ++k) {
+            int64_t r, e;
+            w.At(k, r, e);
+            const int64_t c = c0 + sMajor * k, m = m0 + sMinor * r;
+            const int32_t x = static_cast<int32_t>(xMajor ? c : m), y = static_cast<int32_t>(xMajor ? m : c);
+            alone.AddSpan(y, x, x + 1);
+        }
+        const std::string withSpan = Describe(alone.TakeRegion());
+        ASSERT_EQ(Describe(spanAfter.TakeRegion()), withSpan) << where << ", a span after";
+        ASSERT_EQ(Describe(spanBefore.TakeRegion()), withSpan) << where << ", a span before";
     }
 }
 

@@ -5,6 +5,7 @@
 namespace raster {
 
 ChangeBands::~ChangeBands() {
+    if (!lone_.empty()) TChangeRegion::Recycle(TChangeRegion(std::move(lone_), {}));
     if (!s_) return;
     Forget(*s_);
     // What a gathering of very many ranges took (a flood fill of a maze) is not kept.
@@ -89,6 +90,7 @@ template <class Range>
 }  // namespace
 
 void ChangeBands::Add(int32_t band, int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
+    if (!lone_.empty()) [[unlikely]] Spill();
     Range* const ranges = Prepare(band, band);
     Range* free = ranges + s_->count;
     Join(ranges, &s_->heads[static_cast<size_t>(band - s_->base)], free, {x0, x1, y0, y1, -1, -1}, kJoinGap);
@@ -231,6 +233,11 @@ void ChangeBands::AddSegment(const MajorWalk& w, bool xMajor, int64_t c0, int64_
     const int64_t yLast = xMajor ? m0 + sMinor * rl : c0 + sMajor * (ke - 1);
     const int32_t bandFirst = static_cast<int32_t>(yFirst >> kBandShift);
     const int32_t bandLast = static_cast<int32_t>(yLast >> kBandShift);
+    if (Empty()) {
+        AddLoneSegment(w, xMajor, c0, m0, sMajor, sMinor, ks, ke, r, e, rl, bandFirst, bandLast);
+        return;
+    }
+    if (!lone_.empty()) [[unlikely]] Spill();
     Range* const ranges = Prepare(bandFirst, bandLast);
     int32_t* const heads = s_->heads.data() - s_->base;
     Range* free = ranges + s_->count;
@@ -243,6 +250,40 @@ void ChangeBands::AddSegment(const MajorWalk& w, bool xMajor, int64_t c0, int64_
     s_->count = static_cast<uint32_t>(free - ranges);
 }
 
+void ChangeBands::AddLoneSegment(const MajorWalk& w, bool xMajor, int64_t c0, int64_t m0, int sMajor, int sMinor,
+                                 int64_t ks, int64_t ke, int64_t r, int64_t e, int64_t rl, int32_t bandFirst,
+                                 int32_t bandLast) {
+    // One piece a band, in the order of the walk: a piece with the columns of the one before
+    // continues its rectangle (the bands' pieces are contiguous rows), as TakeRegion would.
+    lone_ = TChangeRegion::Storage();
+    lone_.reserve(static_cast<size_t>(bandLast > bandFirst ? bandLast - bandFirst : bandFirst - bandLast) + 1);
+    const bool down = bandLast >= bandFirst;
+    auto put = [&](int64_t, int64_t x0, int64_t x1, int64_t y0, int64_t y1) {
+        const TRect piece{static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1),
+                          static_cast<int32_t>(y1)};
+        if (!lone_.empty() && lone_.back().Left == piece.Left && lone_.back().Right == piece.Right) {
+            if (down) lone_.back().Bottom = piece.Bottom;
+            else lone_.back().Top = piece.Top;
+            return;
+        }
+        loneLeft_ = std::min(loneLeft_, piece.Left);
+        loneRight_ = std::max(loneRight_, piece.Right);
+        lone_.push_back(piece);
+    };
+    loneLeft_ = INT32_MAX;
+    loneRight_ = INT32_MIN;
+    WalkBands(w, xMajor, c0, m0, sMajor, sMinor, ks, ke, r, e, rl, put);
+    if (!down) std::reverse(lone_.begin(), lone_.end());
+}
+
+void ChangeBands::Spill() {
+    // Added again piece by piece: each band's piece a range of its own, as AddSegment makes.
+    TChangeRegion pieces(std::move(lone_), {});
+    lone_.clear();
+    for (const TRect& p : pieces) AddBox(p.Left, p.Top, p.Right, p.Bottom);
+    TChangeRegion::Recycle(std::move(pieces));
+}
+
 void ChangeBands::Forget(Storage& s) {
     for (int32_t band = s.lo; band <= s.hi; ++band) s.heads[static_cast<size_t>(band - s.base)] = -1;
     s.count = 0;
@@ -251,6 +292,10 @@ void ChangeBands::Forget(Storage& s) {
 }
 
 TChangeRegion ChangeBands::TakeRegion() {
+    if (!lone_.empty()) {
+        const TRect bounds{loneLeft_, lone_.front().Top, loneRight_, lone_.back().Bottom};
+        return TChangeRegion(std::move(lone_), bounds);
+    }
     if (Empty()) return {};
     Storage& s = *s_;
     std::vector<TRect> rects = TChangeRegion::Storage();

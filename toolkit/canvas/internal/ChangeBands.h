@@ -35,7 +35,7 @@ public:
     ChangeBands& operator=(const ChangeBands&) = delete;
     ~ChangeBands();
 
-    bool Empty() const { return !s_ || s_->lo > s_->hi; }
+    bool Empty() const { return lone_.empty() && (!s_ || s_->lo > s_->hi); }
     void AddSpan(int32_t y, int32_t x0, int32_t x1) {
         if (x0 < x1) Add(y >> kBandShift, x0, x1, y, y + 1);
     }
@@ -82,8 +82,18 @@ private:
     static void Reserve(Storage& s, int32_t lo, int32_t hi);
     // Empties the storage for the next gathering (only the bands touched are reset).
     void Forget(Storage& s);
+    // A segment added first: its pieces kept as the region's rectangles straight away
+    // (in `lone_`, with their sides' extent), without the band table.
+    void AddLoneSegment(const MajorWalk& w, bool xMajor, int64_t c0, int64_t m0, int sMajor, int sMinor, int64_t ks,
+                        int64_t ke, int64_t r, int64_t e, int64_t rl, int32_t bandFirst, int32_t bandLast);
+    // Something more added after a lone segment: its pieces go into the band table first.
+    void Spill();
 
     Storage* s_ = nullptr;
+    // A line or a rubber band's segment is most often all a gathering holds: one piece a band,
+    // nothing to join, the rectangles known in order as they are walked.
+    std::vector<TRect> lone_;
+    int32_t loneLeft_ = INT32_MAX, loneRight_ = INT32_MIN;
     std::unique_ptr<Storage> own_;  // when the thread's storage was in use
 };
 
