@@ -43,6 +43,7 @@ constexpr raster::TCaseForm<DrawCase, DrawForm> kDrawForms[] = {
     {"row-moves", TCanvasForms::Baseline, [](const DrawCase&) { return true; }, DrawForm::RowMoves},
     {"plain", TCanvasForms::Plain, [](const DrawCase&) { return true; }, DrawForm::Plain},
 };
+static_assert(raster::PlainFormLast(kDrawForms));
 
 // The forms of CopyRect: a copy of the same size, not mirrored left to right (and not flipped
 // within one surface), as whole rows; the plain form stretches pixel by pixel, which for the
@@ -56,6 +57,7 @@ constexpr raster::TCaseForm<CopyCase, CopyForm> kCopyForms[] = {
      [](const CopyCase& c) { return c.sameSize && !c.flipX && !(c.sameSurface && c.flipY); }, CopyForm::Rows},
     {"plain", TCanvasForms::Plain, [](const CopyCase&) { return true; }, CopyForm::Plain},
 };
+static_assert(raster::PlainFormLast(kCopyForms));
 
 }  // namespace
 

@@ -55,6 +55,7 @@ constexpr raster::TCaseForm<BatchCase, BatchForm> kBatchForms[] = {
     {"batch", TCanvasForms::Baseline, [](const BatchCase& c) { return c.thinSolid && c.surface; }, BatchForm::Batch},
     {"plain", TCanvasForms::Plain, [](const BatchCase&) { return true; }, BatchForm::Plain},
 };
+static_assert(raster::PlainFormLast(kBatchForms));
 
 }  // namespace
 
