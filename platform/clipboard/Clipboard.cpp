@@ -53,7 +53,10 @@ constexpr size_t kMaxOfferBytes = static_cast<size_t>(kMaxImagePixels * 4) + (si
 
 // The reader of the window system's selections: the X server's or the Wayland compositor's;
 // null on a platform with neither (offscreen), where Qt's clipboard is all there is.
+TSelectionReader* testReader = nullptr;
+
 TSelectionReader* SelectionReader() {
+    if (testReader != nullptr) return testReader;
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("xcb")) return TXSelection::Get();
     if (platform == QLatin1String("wayland")) return TWlSelection::Get();
@@ -63,7 +66,7 @@ TSelectionReader* SelectionReader() {
 // The reader when the clipboard is another program's; null when Qt's own clipboard holds it
 // (this program's data, or a platform without a reader).
 TSelectionReader* ForeignClipboard(QClipboard* cb) {
-    if (cb->ownsClipboard()) return nullptr;
+    if (cb->ownsClipboard() && testReader == nullptr) return nullptr;
     return SelectionReader();
 }
 
@@ -110,12 +113,16 @@ struct BusyPaste {
 };
 
 // A paste from another program: the best type offered, asked for once, and at most one other
-// kind of image after it if that fails; about two seconds of waiting in all.
-void PasteForeign(TSelectionReader& x, TBitmap& bitmap) {
+// kind of image after it if that fails; about two seconds of waiting in all. False when the
+// window system kept the clipboard from the reader: Qt's clipboard is asked instead.
+bool PasteForeign(TSelectionReader& x, TBitmap& bitmap) {
     BusyPaste busy(x);
     const auto deadline = TClipboardClock::now() + kPasteWait;
     std::vector<std::string> offered;
-    if (!AskOffered(x, deadline, offered) || offered.empty()) throw EInvalidGraphic();
+    if (!AskOffered(x, deadline, offered) || offered.empty()) {
+        if (x.Unreached()) return false;
+        throw EInvalidGraphic();
+    }
     std::vector<std::string> tries{offered.front()};
     for (const std::string& t : offered)
         if (ImageOfferOf(t) != ImageOfferOf(offered.front())) {
@@ -143,7 +150,7 @@ void PasteForeign(TSelectionReader& x, TBitmap& bitmap) {
                 default: throw EInvalidGraphic();
             }
             DecodeImageOffer(tries[i], bytes.Data(), bytes.Size(), bitmap);
-            return;
+            return true;
         } catch (const Exception&) {
             if (!firstError) firstError = std::current_exception();
         }
@@ -190,10 +197,8 @@ void TClipboard::Assign(const TBitmap& bitmap) {
 
 void TClipboard::AssignTo(TBitmap& bitmap) const {
     QClipboard* cb = Reach();
-    if (TSelectionReader* x = ForeignClipboard(cb)) {
-        PasteForeign(*x, bitmap);
-        return;
-    }
+    if (TSelectionReader* x = ForeignClipboard(cb))
+        if (PasteForeign(*x, bitmap)) return;
     const QMimeData* md = cb->mimeData(QClipboard::Clipboard);
     if (md == nullptr) throw EInvalidGraphic();
     const QStringList formats = md->formats();
@@ -242,7 +247,7 @@ TClipboardText ReadForeignClipboardText(size_t maxBytes, std::string& utf8, bool
     utf8.clear();
     QClipboard* cb = QGuiApplication::clipboard();
     if (cb == nullptr) return TClipboardText::NotForeign;
-    if (primary ? cb->ownsSelection() : cb->ownsClipboard()) return TClipboardText::NotForeign;
+    if ((primary ? cb->ownsSelection() : cb->ownsClipboard()) && testReader == nullptr) return TClipboardText::NotForeign;
     TSelectionReader* x = SelectionReader();
     if (x == nullptr) return TClipboardText::NotForeign;
     const TSelectionName which = primary ? TSelectionName::Primary : TSelectionName::Clipboard;
@@ -255,7 +260,7 @@ TClipboardText ReadForeignClipboardText(size_t maxBytes, std::string& utf8, bool
     std::vector<std::string> offered;
     if (x->Offered(kTextTypes, TClipboardClock::now() + kTargetsWait, offered, which) != TSelectionResult::Ok ||
         offered.empty())
-        return TClipboardText::None;
+        return x->Unreached() ? TClipboardText::NotForeign : TClipboardText::None;
     TOfferBytes bytes(maxBytes);
     switch (x->Fetch(offered.front(), deadline, bytes, which)) {
         case TSelectionResult::Ok: break;
@@ -270,6 +275,8 @@ TClipboardText ReadForeignClipboardText(size_t maxBytes, std::string& utf8, bool
     }
     return TClipboardText::Read;
 }
+
+void SetSelectionReaderForTests(TSelectionReader* reader) { testReader = reader; }
 
 TClipboard* Clipboard() {
     static TClipboard clipboard;

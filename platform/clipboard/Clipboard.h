@@ -41,7 +41,7 @@ enum class TClipboardText {
     Read,        // `utf8` holds it
     None,        // nothing to paste: no text offered, or the owner did not answer in time
     TooLong,     // longer than `maxBytes`: refused as it arrived
-    NotForeign,  // this program's own (or no X server): Qt's clipboard has it
+    NotForeign,  // this program's own, no reader, or a compositor kept it from ours: ask Qt's clipboard
 };
 TClipboardText ReadForeignClipboardText(size_t maxBytes, std::string& utf8, bool primary = false);
 

@@ -36,6 +36,10 @@ public:
     virtual uint32_t Owner(TSelectionName which = TSelectionName::Clipboard) = 0;
     // Whether this reader can read `which` at all (a compositor may offer no primary selection).
     virtual bool Reads(TSelectionName) const { return true; }
+    // Whether the window system kept the selection from this reader during the paste under way
+    // (a compositor that did not give the reader's window the keyboard). The paste then goes
+    // through Qt's clipboard, without these bounds, rather than paste nothing.
+    virtual bool Unreached() const { return false; }
 
     // A paste that waits longer than a moment calls `showBusy(true)`, and `showBusy(false)` at
     // EndPaste if it did.
@@ -45,3 +49,8 @@ public:
 protected:
     TPasteWait wait_;
 };
+
+// The reader pastes use in place of the window system's, and for the clipboard whoever holds
+// it; null gives the window system's back. For the tests, which have no X server or compositor
+// of their own.
+void SetSelectionReaderForTests(TSelectionReader* reader);

@@ -278,13 +278,18 @@ bool TWlSelection::Reads(TSelectionName which) const {
 
 void TWlSelection::EndPaste() {
     s_->Hide();
+    unreached_ = false;
     TSelectionReader::EndPaste();
 }
 
 uint32_t TWlSelection::Owner(TSelectionName which) {
     State& s = *s_;
     const int w = Which(which);
-    if (s.Broken() || !Reads(which)) return 0;
+    if (!Reads(which) || unreached_) return 0;
+    if (s.Broken()) {
+        unreached_ = true;
+        return 0;
+    }
     if (s.surface == nullptr) {
         s.surface = wl_compositor_create_surface(s.compositor);
         s.shellSurface = xdg_wm_base_get_xdg_surface(s.shell, s.surface);
@@ -294,12 +299,19 @@ uint32_t TWlSelection::Owner(TSelectionName which) {
         wl_surface_commit(s.surface);
     }
     const auto deadline = TClipboardClock::now() + kFocusWait;
-    if (!s.Until(wait_, deadline, [&] { return s.configured; })) return 0;
+    // A compositor that keeps the keyboard from the reader's window keeps the selection from it.
+    if (!s.Until(wait_, deadline, [&] { return s.configured; })) {
+        unreached_ = true;
+        return 0;
+    }
     if (!s.told[w]) {
         wl_surface_attach(s.surface, s.pixel, 0, 0);
         wl_surface_damage(s.surface, 0, 0, 1, 1);
         wl_surface_commit(s.surface);
-        if (!s.Until(wait_, deadline, [&] { return s.told[w]; })) return 0;
+        if (!s.Until(wait_, deadline, [&] { return s.told[w]; })) {
+            unreached_ = true;
+            return 0;
+        }
     }
     return s.number[w];
 }

@@ -35,6 +35,8 @@ public:
     // The primary selection only where the compositor offers it; never a drag's data (a drop
     // arrives through Qt's own data device).
     bool Reads(TSelectionName which) const override;
+    // Whether this paste's wait for the keyboard ran out (or the reader's connection broke).
+    bool Unreached() const override { return unreached_; }
     // Ends the paste: the reader's window goes.
     void EndPaste() override;
 
@@ -47,4 +49,5 @@ public:
 private:
     TWlSelection() = default;
     State* s_ = nullptr;
+    bool unreached_ = false;  // until the paste ends: its later calls do not wait again
 };

@@ -21,6 +21,7 @@
 #include "toolkit/canvas/Bmp.h"
 #include "toolkit/canvas/Exceptions.h"
 #include "platform/clipboard/Clipboard.h"
+#include "platform/clipboard/SelectionReader.h"
 #include "platform/forms/Application.h"
 #include "platform/sound/Beep.h"
 
@@ -318,6 +319,100 @@ TEST_F(ClipboardTest, InProcessQImageIsTaken) {
     Clipboard()->AssignTo(out);
     ASSERT_EQ(out.Width(), 3);
     EXPECT_EQ(out.ScanLine(1)[2], PixelOf(RGB(10, 20, 30)));
+}
+
+// A window system's reader standing in for another program's clipboard: it offers one type
+// with the given bytes, or, `kept`, cannot reach the selection at all (a compositor that does
+// not give the reader's window the keyboard), or reaches it and finds nobody there.
+struct StandInReader final : TSelectionReader {
+    enum class Reach { Offers, Kept, Empty } reach = Reach::Offers;
+    std::string type;
+    QByteArray bytes;
+    int fetches = 0;
+
+    TSelectionResult Offered(const std::vector<std::string>& wanted, TClipboardClock::time_point,
+                             std::vector<std::string>& offered, TSelectionName, uint32_t) override {
+        offered.clear();
+        if (Owner() == 0) return TSelectionResult::NoOwner;
+        if (std::find(wanted.begin(), wanted.end(), type) != wanted.end()) offered.push_back(type);
+        return TSelectionResult::Ok;
+    }
+    TSelectionResult Fetch(const std::string&, TClipboardClock::time_point, TOfferBytes& data, TSelectionName, bool,
+                           TOfferStart*, uint32_t) override {
+        ++fetches;
+        if (!data.Append(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())))
+            return TSelectionResult::TooLarge;
+        return TSelectionResult::Ok;
+    }
+    uint32_t Owner(TSelectionName = TSelectionName::Clipboard) override { return reach == Reach::Offers ? 7 : 0; }
+    bool Unreached() const override { return reach == Reach::Kept; }
+};
+struct UsingReader {
+    explicit UsingReader(TSelectionReader& r) { SetSelectionReaderForTests(&r); }
+    ~UsingReader() { SetSelectionReaderForTests(nullptr); }
+};
+
+// What the reader brings is pasted; a clipboard the window system keeps from the reader is
+// read through Qt's instead (what Qt's clipboard holds here: a different picture), so a paste
+// never comes up empty for that; a clipboard the reader reaches and finds empty pastes nothing.
+TEST_F(ClipboardTest, APasteTakesTheReadersOfferOrQtsWhenTheReaderIsKeptOut) {
+    QImage ours(4, 3, QImage::Format_RGB32), qts(2, 5, QImage::Format_RGB32);
+    ours.fill(qRgb(200, 10, 10));
+    qts.fill(qRgb(10, 10, 200));
+    Offer({{"image/png", Encoded(qts, "PNG")}});
+    StandInReader reader;
+    reader.type = "image/png";
+    reader.bytes = Encoded(ours, "PNG");
+    const UsingReader using_(reader);
+
+    const struct {
+        StandInReader::Reach reach;
+        int width;  // 0: the paste fails and the target is unchanged
+        TColor colour;
+    } cases[] = {
+        {StandInReader::Reach::Offers, 4, RGB(200, 10, 10)},
+        {StandInReader::Reach::Kept, 2, RGB(10, 10, 200)},
+        {StandInReader::Reach::Empty, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.reach));
+        reader.reach = c.reach;
+        Target t;
+        if (c.width == 0) {
+            EXPECT_THROW(Clipboard()->AssignTo(t.bmp), EInvalidGraphic);
+            EXPECT_TRUE(t.Unchanged());
+            continue;
+        }
+        Clipboard()->AssignTo(t.bmp);
+        EXPECT_EQ(t.bmp.Width(), c.width);
+        EXPECT_EQ(t.bmp.ScanLine(0)[0], PixelOf(c.colour));
+    }
+}
+
+// The same for text: read by the reader within its bound, or left to Qt's clipboard when the
+// reader is kept out, or nothing.
+TEST_F(ClipboardTest, ATextPasteIsTheReadersOrQtsWhenTheReaderIsKeptOut) {
+    StandInReader reader;
+    reader.type = "UTF8_STRING";
+    reader.bytes = "from the reader";
+    const UsingReader using_(reader);
+    const struct {
+        StandInReader::Reach reach;
+        size_t maxBytes;
+        TClipboardText result;
+    } cases[] = {
+        {StandInReader::Reach::Offers, 64, TClipboardText::Read},
+        {StandInReader::Reach::Offers, 4, TClipboardText::TooLong},
+        {StandInReader::Reach::Kept, 64, TClipboardText::NotForeign},
+        {StandInReader::Reach::Empty, 64, TClipboardText::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.reach));
+        reader.reach = c.reach;
+        std::string utf8;
+        EXPECT_EQ(ReadForeignClipboardText(c.maxBytes, utf8), c.result);
+        EXPECT_EQ(utf8, c.result == TClipboardText::Read ? "from the reader" : "");
+    }
 }
 
 // The clipboard belongs to the user-interface thread; from any other it cannot be opened.
