@@ -88,6 +88,7 @@ inline void PutPattern(uint32_t* p, const uint32_t* from) {
 // How the row's W positions from `from` go to the W pixels from p (W = 1, 2, 4 or 8).
 // Stored: the row holds the pixels (painted gaps).
 struct StoredPixels {
+    static constexpr int kLongPiece = 4;  // the pieces of long runs (see PatternRunEnds)
     template <int W>
     void Put(uint32_t* p, const uint32_t* from) const {
         if constexpr (W == 1) *p = *from;
@@ -101,6 +102,9 @@ struct StoredPixels {
 // pixels are written, so nothing is read from the surface. Its loops are compiled for those
 // forms (see KeptGapRowRunsWide).
 struct MaskedPen {
+    // A long run's pieces are 256-bit stores: half as many as of 128 bits, measured 2 % faster
+    // (the plain stores of painted gaps gained nothing from the longer pieces).
+    static constexpr int kLongPiece = 8;
     __m128i pen;
     template <int W>
     __attribute__((target("avx2"))) void Put(uint32_t* p, const uint32_t* from) const {
@@ -152,8 +156,9 @@ void PatternRun(uint32_t* data, ptrdiff_t off, int dir, int64_t count, int& phas
 
 // The whole row runs of a shallow line after its first, each q or q + 1 pixels long, as
 // CopyRunEnds (Stroke.cpp) writes them: W pixels at either end (W <= q, 2 W >= q + 1), taken
-// from the pattern row. W = 0 is for runs of 16 pixels or more: q / 4 pieces of four from the
-// near end and four at the far end. At most kReach pixels' worth of runs.
+// from the pattern row. W = 0 is for runs of 16 pixels or more: q / L pieces of L from the
+// near end and L at the far end, L the store's long piece (4 or 8). At most kReach pixels'
+// worth of runs.
 //
 // The row is read at the same distance from a base as the run's pixels lie from their row's
 // start: `x`, the pixels walked (leftwards, their negative), indexes both, so a run costs the
@@ -164,7 +169,7 @@ void PatternRun(uint32_t* data, ptrdiff_t off, int dir, int64_t count, int& phas
 template <int W, int Dir, int P, class Store>
 void PatternRunEnds(uint32_t* data, ptrdiff_t& off, ptrdiff_t stepRow, int64_t& n, int64_t q, int64_t& e,
                     int64_t inc, int64_t rem, int64_t runs, int& phase, PatternRow& row, const Store& store) {
-    constexpr int kEnd = W == 0 ? 4 : W;  // the pixels written at either end
+    constexpr int kEnd = W == 0 ? Store::kLongPiece : W;  // the pixels written at either end
     // From a run's start, and from the next run's start, to the lowest pixel of either end.
     constexpr ptrdiff_t nearEnd = Dir > 0 ? 0 : 1 - kEnd;
     constexpr ptrdiff_t farEnd = Dir > 0 ? -kEnd : 1;
@@ -173,7 +178,7 @@ void PatternRunEnds(uint32_t* data, ptrdiff_t& off, ptrdiff_t stepRow, int64_t& 
     row.Reach((Dir > 0 ? base + reach : base) + 8);
     const uint32_t* const from = (Dir > 0 ? row.forward : row.backward) + base;
     const ptrdiff_t stepShort = Dir * q, stepLong = stepShort + Dir;
-    const int64_t pieces = q / 4;
+    const int64_t pieces = q / kEnd;
     const int64_t eShort = -rem, eLong = inc - rem;
     uint32_t* rowAt = data + off;  // the run's row, where x = 0
     ptrdiff_t x = 0;
@@ -186,7 +191,8 @@ void PatternRunEnds(uint32_t* data, ptrdiff_t& off, ptrdiff_t stepRow, int64_t& 
         const ptrdiff_t xNext = x + (longer ? stepLong : stepShort);
         err += longer ? eLong : eShort;
         if constexpr (W == 0) {
-            for (ptrdiff_t i = 0, p = x + nearEnd; i < pieces; ++i, p += 4 * Dir) store.template Put<4>(rowAt + p, from + p);
+            for (ptrdiff_t i = 0, p = x + nearEnd; i < pieces; ++i, p += kEnd * Dir)
+                store.template Put<kEnd>(rowAt + p, from + p);
         } else {
             store.template Put<W>(rowAt + x + nearEnd, from + x + nearEnd);
         }
