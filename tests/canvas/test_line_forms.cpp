@@ -81,4 +81,32 @@ TEST(LineForms, DottedLinesWithClearGapsFromEveryPhase) {
         }
 }
 
+// XOR and NOT pens on shallow lines, walked row run by row run: runs of every length from 1 to
+// 41 pixels (q and q + 1 on each line), in all four directions, crossing one another, so that
+// a pixel XORed twice or missed shows against the plain walk; watched and not.
+TEST(LineForms, XorLinesOfEveryRunLength) {
+    for (const TListen listen : {TListen::Changes, TListen::Nobody})
+        for (const TPenMode mode : {pmXor, pmNot}) {
+            auto draw = [&](TBitmap& bmp) {
+                TCanvas& c = bmp.Canvas();
+                c.Pen.SetMode(mode);
+                c.Pen.SetColor(TColor(0x123456));
+                int y = 1;
+                for (int q = 1; q <= 40; ++q)
+                    for (const int rise : {3, 7})
+                        for (const int extra : {0, rise / 2 + 1})
+                            for (const int sx : {1, -1})
+                                for (const int sy : {1, -1}) {
+                                    const int run = q * rise + extra;
+                                    const int x0 = sx > 0 ? 1 + q % 5 : 298 - q % 5, y0 = sy > 0 ? y : y + rise;
+                                    c.MoveTo(x0, y0);
+                                    c.LineTo(x0 + sx * run, y0 + sy * rise);
+                                    y = (y + 5) % 110;
+                                }
+            };
+            ExpectEveryLevelDrawsAsPlain(std::string(mode == pmXor ? "xor" : "not"), 300, 120,
+                                         [](TBitmap& bmp) { Noise(bmp, 11); }, draw, listen);
+        }
+}
+
 }  // namespace

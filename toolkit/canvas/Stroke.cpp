@@ -66,13 +66,30 @@ inline void PutPixels(uint32_t* p, __m128i v) {
     }
 }
 
+template <int W>
+inline void LoadPixels(const uint32_t* p, __m128i& a, __m128i& b) {
+    if constexpr (W == 2) {
+        a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    } else {
+        a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if constexpr (W == 8) b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4));
+    }
+}
+template <int W>
+inline void PutPixels(uint32_t* p, __m128i a, __m128i b) {
+    PutPixels<(W == 8 ? 4 : W)>(p, a);
+    if constexpr (W == 8) PutPixels<4>(p + 4, b);
+}
+
 // The whole row runs of a shallow line after its first, each q or q + 1 pixels long, written
 // as W pixels at either end (W <= q, 2 W >= q + 1), overlapping in the middle: the same stores
 // whichever of the two lengths the run has, so no branch on the length. From one run to the
 // next the offset moves by one of two steps known before the loop. Writes `runs` runs, which
 // the caller has made sure are whole; the first run and the last (which may be cut short) are
-// the caller's.
-template <int W>
+// the caller's. In XOR mode (Xor: px is the pixel XORed in) both ends are loaded before either
+// is stored, so a pixel in the overlap gets the same value, its old one XOR px, from both
+// stores: the overlap is written twice but changed once.
+template <int W, bool Xor = false>
 void CopyRunEnds(uint32_t* data, ptrdiff_t& off, int dir, ptrdiff_t stepRow, int64_t& n, int64_t q,
                  int64_t& e, int64_t inc, int64_t rem, int64_t runs, uint32_t px) {
     const __m128i v = _mm_set1_epi32(static_cast<int>(px));
@@ -91,8 +108,16 @@ void CopyRunEnds(uint32_t* data, ptrdiff_t& off, int dir, ptrdiff_t stepRow, int
         const bool longer = err < rem;
         const ptrdiff_t next = o + (longer ? stepLong : stepShort);
         err += longer ? eLong : eShort;
-        PutPixels<W>(data + o + nearEnd, v);
-        PutPixels<W>(data + next + farEnd, v);
+        if constexpr (Xor) {
+            __m128i a0, a1 = v, b0, b1 = v;
+            LoadPixels<W>(data + o + nearEnd, a0, a1);
+            LoadPixels<W>(data + next + farEnd, b0, b1);
+            PutPixels<W>(data + o + nearEnd, _mm_xor_si128(a0, v), _mm_xor_si128(a1, v));
+            PutPixels<W>(data + next + farEnd, _mm_xor_si128(b0, v), _mm_xor_si128(b1, v));
+        } else {
+            PutPixels<W>(data + o + nearEnd, v);
+            PutPixels<W>(data + next + farEnd, v);
+        }
         o = next;
     }
     // The pixels walked: the distance moved, less the row steps.
@@ -102,7 +127,9 @@ void CopyRunEnds(uint32_t* data, ptrdiff_t& off, int dir, ptrdiff_t stepRow, int
 }
 
 // The same for runs of 16 pixels or more: q / 4 stores of four pixels from the near end
-// (covering all but at most three of the shortest run) and four at the far end.
+// (covering all but at most three of the shortest run) and four at the far end. In XOR mode
+// the far end is loaded before the near end's pieces are stored, as in CopyRunEnds.
+template <bool Xor = false>
 void CopyLongRuns(uint32_t* data, ptrdiff_t& off, int dir, ptrdiff_t stepRow, int64_t& n, int64_t q,
                   int64_t& e, int64_t inc, int64_t rem, int64_t runs, uint32_t px) {
     const __m128i v = _mm_set1_epi32(static_cast<int>(px));
@@ -120,8 +147,17 @@ void CopyLongRuns(uint32_t* data, ptrdiff_t& off, int dir, ptrdiff_t stepRow, in
         const ptrdiff_t next = o + (longer ? stepLong : stepShort);
         err += longer ? eLong : eShort;
         ptrdiff_t p = o + nearEnd;
-        for (int64_t i = 0; i < chunks; ++i, p += chunk) PutPixels<4>(data + p, v);
-        PutPixels<4>(data + next + farEnd, v);
+        if constexpr (Xor) {
+            const __m128i far = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + next + farEnd));
+            for (int64_t i = 0; i < chunks; ++i, p += chunk) {
+                __m128i* piece = reinterpret_cast<__m128i*>(data + p);
+                _mm_storeu_si128(piece, _mm_xor_si128(_mm_loadu_si128(piece), v));
+            }
+            PutPixels<4>(data + next + farEnd, _mm_xor_si128(far, v));
+        } else {
+            for (int64_t i = 0; i < chunks; ++i, p += chunk) PutPixels<4>(data + p, v);
+            PutPixels<4>(data + next + farEnd, v);
+        }
         o = next;
     }
     // The pixels walked: the distance moved, less the row steps.
@@ -133,7 +169,8 @@ void CopyLongRuns(uint32_t* data, ptrdiff_t& off, int dir, ptrdiff_t stepRow, in
 // The row runs past the first of a shallow line in copy mode, for runs of 2 pixels or more,
 // as many as leave more than q + 1 pixels each time. Run j (from 0) starts T_j = ceil((j lim -
 // e) / inc) pixels on, so that count is floor(((n - q - 2) inc + e) / lim) + 1, worked out
-// once so that the loops count down, with no test on what is left.
+// once so that the loops count down, with no test on what is left. Xor: px is XORed in.
+template <bool Xor = false>
 void CopyMiddleRuns(uint32_t* data, ptrdiff_t& off, int dir, ptrdiff_t stepRow, int64_t& n, int64_t q,
                     int64_t& e, int64_t inc, int64_t lim, int64_t rem, uint32_t px) {
     // Past 32 bits (lines of 2^30 pixels and more, walked only where visible) the caller's loop
@@ -142,10 +179,10 @@ void CopyMiddleRuns(uint32_t* data, ptrdiff_t& off, int dir, ptrdiff_t stepRow, 
     const uint64_t num = static_cast<uint64_t>(n - q - 2) * static_cast<uint64_t>(inc) + static_cast<uint64_t>(e);
     const int64_t runs = static_cast<int64_t>(num <= UINT32_MAX ? static_cast<uint32_t>(num) / static_cast<uint32_t>(lim)
                                                                 : num / static_cast<uint64_t>(lim)) + 1;
-    if (q < 4) CopyRunEnds<2>(data, off, dir, stepRow, n, q, e, inc, rem, runs, px);
-    else if (q < 8) CopyRunEnds<4>(data, off, dir, stepRow, n, q, e, inc, rem, runs, px);
-    else if (q < 16) CopyRunEnds<8>(data, off, dir, stepRow, n, q, e, inc, rem, runs, px);
-    else CopyLongRuns(data, off, dir, stepRow, n, q, e, inc, rem, runs, px);
+    if (q < 4) CopyRunEnds<2, Xor>(data, off, dir, stepRow, n, q, e, inc, rem, runs, px);
+    else if (q < 8) CopyRunEnds<4, Xor>(data, off, dir, stepRow, n, q, e, inc, rem, runs, px);
+    else if (q < 16) CopyRunEnds<8, Xor>(data, off, dir, stepRow, n, q, e, inc, rem, runs, px);
+    else CopyLongRuns<Xor>(data, off, dir, stepRow, n, q, e, inc, rem, runs, px);
 }
 #endif
 
@@ -292,6 +329,37 @@ void WalkRuns(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow, int64_t
     }
 }
 
+// The pixels of a shallow line in XOR mode (and NOT, which XORs in white), as WalkRuns walks
+// them: the middle runs as CopyRowRuns's, loaded and XORed.
+[[gnu::noinline]] void XorRowRuns(uint32_t* data, ptrdiff_t off, int dir, ptrdiff_t stepRow, int64_t n,
+                                  int64_t e, int64_t inc, int64_t lim, uint32_t px) {
+    const XorOp op{px};
+    if (inc == 0) {
+        op.Run(data, off, dir, n);
+        return;
+    }
+    int64_t run, q;
+    SplitRuns(e, inc, lim, run, q);
+    const int64_t rem = lim - q * inc;
+    e += run * inc - lim;
+    if (run > n) run = n;
+    op.Run(data, off, dir, run);
+    n -= run;
+    off += dir * run + stepRow;
+#if defined(__SSE2__)
+    CopyMiddleRuns<true>(data, off, dir, stepRow, n, q, e, inc, lim, rem, px);
+#endif
+    while (n > 0) {
+        const bool longer = e < rem;
+        run = q + longer;
+        e += (longer ? inc : 0) - rem;
+        if (run > n) run = n;
+        op.Run(data, off, dir, run);
+        n -= run;
+        off += dir * run + stepRow;
+    }
+}
+
 // What decides the form of a pen's segments: the pen, and whether the segment goes by row runs.
 struct SegmentCase {
     bool styled, runs;
@@ -330,6 +398,8 @@ constexpr TCaseForm<SegmentCase, SegmentForm> kSegmentForms[] = {
     {"copy-row-runs", TCanvasForms::Baseline, [](const SegmentCase& c) { return !c.styled && c.copy && c.runs; },
      SegmentForm::CopyRowRuns},
     {"copy-walk", TCanvasForms::Baseline, [](const SegmentCase& c) { return !c.styled && c.copy; }, SegmentForm::CopyWalk},
+    {"xor-row-runs", TCanvasForms::Baseline, [](const SegmentCase& c) { return !c.styled && !c.copy && c.runs; },
+     SegmentForm::XorRowRuns},
     {"xor-walk", TCanvasForms::Baseline, [](const SegmentCase& c) { return !c.styled; }, SegmentForm::XorWalk},
     {"plain", TCanvasForms::Plain, [](const SegmentCase&) { return true; }, SegmentForm::Plain},
 };
@@ -861,6 +931,7 @@ void PenPlotter::Segment(TPoint a, TPoint b) {
             case SegmentForm::Nothing: break;
             case SegmentForm::CopyRowRuns: CopyRowRuns(data, off, sMajor, stepMinor, n, e, inc, lim, pen.px); break;
             case SegmentForm::CopyWalk: Walk(data, off, stepMajor, stepMinor, n, e, inc, lim, CopyOp{pen.px}); break;
+            case SegmentForm::XorRowRuns: XorRowRuns(data, off, sMajor, stepMinor, n, e, inc, lim, pen.put[0]); break;
             case SegmentForm::XorWalk: plan.With(XorOp{pen.put[0]}); break;
             case SegmentForm::Plain:
                 Walk(data, off, stepMajor, stepMinor, n, e, inc, lim, PatternOp<0>{pen.keep, pen.put, pen.period, phase_});

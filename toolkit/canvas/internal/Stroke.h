@@ -22,6 +22,7 @@ enum class SegmentForm : uint8_t {
     Nothing,         // no position changes anything
     CopyRowRuns,     // a solid pen in copy mode, shallow: row runs as fills
     CopyWalk,        // a solid pen in copy mode, steep
+    XorRowRuns,      // a solid pen in another mode (an XOR), shallow: row runs, loaded and XORed
     XorWalk,         // a solid pen in another mode
     Plain,
 };
