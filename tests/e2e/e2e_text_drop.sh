@@ -9,6 +9,7 @@
 # source that lists text and never sends it, dropped on the memo and on a spin edit, costs
 # Easel at most SILENT_MS without an answer, with the busy cursor meanwhile (Qt's own drag code
 # waited five seconds for each type it asked for), and nothing goes in.
+# Text dragged with the mouse inside a nearly full memo moves there, with no message.
 # Usage: e2e_text_drop.sh BUILD_DIR
 source "$(dirname "$0")/lib.sh"
 build="$(cd "${1:?usage: e2e_text_drop.sh BUILD_DIR}" && pwd)"
@@ -109,3 +110,44 @@ drop "${SPIN[@]}" "$E2E_TMP/number.txt"
 echo "e2e_text_drop: a number on a spin edit: taken ($line)"
 silent_drop "${SPIN[@]}"
 echo "e2e_text_drop: a silent source on a spin edit: refused, unanswered $UNANSWERED ms, busy cursor ($line)"
+
+# A move inside a nearly full memo: the memo holds at most 32,768 characters, and text dragged
+# within it is taken out where it was, so the move goes in and no message shows (judged as a
+# drop from elsewhere it would not fit). The memo is filled by two pastes of lines of 12
+# characters, 32,759 in all; Ctrl+End and Shift+Up select its last line with the line break
+# before it (12 characters), which a real drag with the mouse takes to the start of the line
+# above. The memo shows three lines, at y 253, 266 and 279 of the client area; a drag near its
+# top or bottom edge scrolls it, so the drop is on the middle one.
+e2e_move 950 262; xdotool click 1; xdotool key ctrl+a BackSpace; settle
+seq -f '%011g' 0 1364 >"$E2E_TMP/lines0.txt"
+seq -f '%011g' 1365 2729 | head -c -1 >"$E2E_TMP/lines1.txt"
+for part in lines0 lines1; do
+  xclip -selection clipboard -i "$E2E_TMP/$part.txt"; settle
+  xdotool key ctrl+v; settle
+done
+full=$(cat "$E2E_TMP/lines0.txt" "$E2E_TMP/lines1.txt")
+[ "$(memo_text)" = "$full" ] || e2e_fail "the memo did not take the two pastes of ${#full} characters"
+xdotool key ctrl+End shift+Up; settle
+started=$(date +%s%N)
+# Pressed on the selected last line, then in one move 13 pixels up to the middle line: Qt
+# starts a drag once the pointer has gone 10 pixels, and the drag is then never near an edge.
+e2e_move 925 279; sleep 0.1
+xdotool mousedown 1; sleep 0.1
+e2e_move 925 266; sleep 0.1
+for x in 920 915 910 907 906; do e2e_move "$x" 266; sleep 0.1; done
+xdotool mouseup 1; sleep 0.5
+for i in $(seq 1 10); do [ "$(windows)" -gt "$shown" ] && break; sleep 0.1; done
+[ "$(windows)" -eq "$shown" ] || { xdotool key Return; e2e_fail "a message showed at a move inside the nearly full memo"; }
+moved=$(memo_text)
+# The last line with its line break now stands at the start of the line that was before it.
+expected=$(/usr/bin/python3 -c '
+import sys
+lines = open(sys.argv[1]).read() + open(sys.argv[2]).read()
+block = lines[lines.rindex("\n"):]
+rest = lines[:-len(block)]
+top = rest.rindex("\n") + 1
+sys.stdout.write(rest[:top] + block + rest[top:])' "$E2E_TMP/lines0.txt" "$E2E_TMP/lines1.txt")
+if [ "$moved" != "$expected" ]; then
+  e2e_fail "a move inside the nearly full memo: ${#moved} characters (${#full} before), ending '$(tail -c 40 <<<"$moved" | tr '\n' '|')', not '$(tail -c 40 <<<"$expected" | tr '\n' '|')'"
+fi
+echo "e2e_text_drop: a move inside the memo holding ${#full} characters: moved, no message ($(( ($(date +%s%N) - started) / 1000000 )) ms)"
