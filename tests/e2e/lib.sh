@@ -235,4 +235,11 @@ e2e_diff() {
 }
 
 # Moves the pointer to window-client coordinates.
-e2e_move() { xdotool mousemove --sync $((E2E_WX + $1)) $((E2E_WY + $2)); }
+# xdotool's --sync waits for the pointer to move, which it never does when it is already there
+# (about 15 s until xdotool gives up), so that case is left out.
+e2e_move() {
+  local X Y SCREEN WINDOW
+  eval "$(xdotool getmouselocation --shell)"
+  [ "$X" = $((E2E_WX + $1)) ] && [ "$Y" = $((E2E_WY + $2)) ] && return 0
+  xdotool mousemove --sync $((E2E_WX + $1)) $((E2E_WY + $2))
+}
