@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/clipboard/BusyPaste.h"
 #include "platform/clipboard/ImageDecode.h"
 #include "platform/clipboard/QImagePixels.h"
 #include "platform/clipboard/WlSelection.h"
@@ -94,29 +95,11 @@ bool AskOffered(TSelectionReader& x, TClipboardClock::time_point deadline, std::
     return true;
 }
 
-// Shows the busy cursor over the program's windows while a paste waits, and takes it away. The
-// cursor is Qt's override cursor, so Qt's own idea of each window's cursor stays right; Qt's
-// X connection is flushed at once, since its event loop does not run while the paste waits.
-// (Under Wayland Qt's requests wait for its loop: the busy cursor shows once the paste is over,
-// and goes at once.)
-struct BusyPaste {
-    TSelectionReader& x;
-    explicit BusyPaste(TSelectionReader& reader) : x(reader) {
-        x.BeginPaste([](bool busy) {
-            if (busy) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            else QGuiApplication::restoreOverrideCursor();
-            if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-                xcb_flush(x11->connection());
-        });
-    }
-    ~BusyPaste() { x.EndPaste(); }
-};
-
 // A paste from another program: the best type offered, asked for once, and at most one other
 // kind of image after it if that fails; about two seconds of waiting in all. False when the
 // window system kept the clipboard from the reader: Qt's clipboard is asked instead.
 bool PasteForeign(TSelectionReader& x, TBitmap& bitmap) {
-    BusyPaste busy(x);
+    TBusyPaste busy(x);
     const auto deadline = TClipboardClock::now() + kPasteWait;
     std::vector<std::string> offered;
     if (!AskOffered(x, deadline, offered) || offered.empty()) {
@@ -253,7 +236,7 @@ TClipboardText ReadForeignClipboardText(size_t maxBytes, std::string& utf8, bool
     const TSelectionName which = primary ? TSelectionName::Primary : TSelectionName::Clipboard;
     // A compositor without a primary selection has nothing to paste with the middle button.
     if (!x->Reads(which)) return TClipboardText::None;
-    BusyPaste busy(*x);
+    TBusyPaste busy(*x);
     const auto deadline = TClipboardClock::now() + kPasteWait;
     static const std::vector<std::string> kTextTypes{"UTF8_STRING", "text/plain;charset=utf-8", "text/plain", "STRING",
                                                      "TEXT"};

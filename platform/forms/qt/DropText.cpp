@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include "platform/clipboard/BusyPaste.h"
 #include "platform/clipboard/XSelection.h"
 
 namespace {
@@ -50,21 +51,6 @@ TDropTimes* dropTimes = nullptr;
 
 bool OnX() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
-// The busy cursor over the program's windows while the drop waits (as for a paste); Qt's
-// connection is flushed at once, since its event loop does not run meanwhile.
-struct BusyDrop {
-    TXSelection& x;
-    explicit BusyDrop(TXSelection& reader) : x(reader) {
-        x.BeginPaste([](bool busy) {
-            if (busy) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            else QGuiApplication::restoreOverrideCursor();
-            if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-                xcb_flush(x11->connection());
-        });
-    }
-    ~BusyDrop() { x.EndPaste(); }
-};
-
 }  // namespace
 
 void WatchForeignDrops() {
@@ -91,7 +77,7 @@ TDropText ReadDropText(const QDropEvent* drop, size_t maxBytes, QString& text) {
         return TDropText::Read;
     }
     const uint32_t time = dropTimes->lastDropTime;
-    BusyDrop busy(*x);
+    TBusyPaste busy(*x);
     const auto start = TClipboardClock::now(), deadline = start + kDropWait;
     std::vector<std::string> offered;
     switch (x->Offered(kTextTypes, start + kTypesWait, offered, TSelectionName::Drag, time)) {
